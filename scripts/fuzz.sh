@@ -5,8 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
+sh scripts/install-deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j2
 for target in songheader playlist; do

@@ -14,4 +14,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the package test would package the instrumented program; it ran in the plain build
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -E debian_package
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure --timeout 600 -E debian_package

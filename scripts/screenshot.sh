@@ -10,6 +10,6 @@ printf '%s\n%s' "$top/sample/songs" "$top/sample/playlists" > "$work/KOVA_settin
 mkdir -p docs
 cd "$work"
 # a window manager-less X server: the frame sits at 0,0 without decorations
-xvfb-run -a -s "-screen 0 1280x1024x24" "$top/build/tests/dzz_screenshot" "$top/docs/screenshot.png" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$top/build/tests/dzz_screenshot" "$top/docs/screenshot.png" \
     songs playlists playlist
 rm -rf "$work"

@@ -15,4 +15,3 @@ QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     g_object_unref(provider);
 #endif
 }
-

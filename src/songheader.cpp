@@ -19,4 +19,3 @@ SongFilter MakeSongFilter(const wxString& selectedTag, int valuePosition, const 
     }
     return filter;
 }
-

@@ -1,5 +1,6 @@
 #include "songscan.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -236,12 +237,18 @@ private:
         const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return;
-        ssize_t got;
+        // A song is judged on its first 16 MiB at most: a huge or endless
+        // file must not take the memory of a whole load.
+        constexpr size_t kMostBytes = 16u << 20;
+        char buffer[65536];
+        ssize_t got = 0;
+        size_t want;
         // A regular file that returns less than was asked for is at its end.
-        while ((got = read(fd, m_readBuffer.data(), m_readBuffer.size())) > 0)
+        while ((want = std::min(sizeof buffer, kMostBytes - bytes.size())) > 0 &&
+               (got = read(fd, buffer, want)) > 0)
         {
-            bytes.append(m_readBuffer.data(), static_cast<size_t>(got));
-            if (static_cast<size_t>(got) < m_readBuffer.size())
+            bytes.append(buffer, static_cast<size_t>(got));
+            if (static_cast<size_t>(got) < want)
                 break;
         }
         close(fd);
@@ -280,7 +287,6 @@ private:
     }
 
     std::vector<FolderId> m_path;
-    std::vector<char> m_readBuffer = std::vector<char>(65536);
     FileQueue m_files;
 #else
     void WalkSubfolders(const wxString& folder)

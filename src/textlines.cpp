@@ -9,6 +9,8 @@
 #include <wx/strconv.h>
 
 #ifdef __UNIX__
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #endif
 #include <wx/filefn.h>
@@ -241,9 +243,25 @@ bool EncodeText(const wxString& text, wxCharBuffer& bytes)
     return bytes.length() > 0;
 }
 
-bool ReplaceFileContents(const wxString& path, const void* data, std::size_t length)
+namespace
+{
+// A link is written through: its target gets the new content, and the link
+// stays a link.
+wxString WriteTarget(const wxString& path)
+{
+#ifdef __UNIX__
+    char resolved[PATH_MAX];
+    if (realpath(path.fn_str(), resolved))
+        return wxString(resolved, *wxConvFileName);
+#endif
+    return path;
+}
+}
+
+bool ReplaceFileContents(const wxString& linkOrPath, const void* data, std::size_t length)
 {
     wxLogNull quiet;
+    const wxString path = WriteTarget(linkOrPath);
     wxFile file;
     const wxString temp = wxFileName::CreateTempFileName(path, &file);
     if (temp.empty())

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the .deb, unpacks it into a scratch root, and starts the installed
-# program until its window appears; then closes it with Alt+F4.
+# Builds the .deb, checks it with lintian, unpacks it into a scratch root, and
+# starts the installed program until its window appears; then closes it with
+# Alt+F4.
 #   package_test.sh BUILD_DIR
 set -e
 build=$1
@@ -15,11 +16,24 @@ case "$depends" in
     *libwxgtk3.2*) ;;
     *) echo "the package does not depend on the toolkit's runtime package" >&2; exit 1 ;;
 esac
+
+# no error, no warning, and none of the hardening hints either
+lintian -I --pedantic "$deb" >"$work/lintian.log" 2>/dev/null || true
+cat "$work/lintian.log"
+if grep -Eq '^[EW]: |hardening-' "$work/lintian.log"; then
+    echo "lintian found faults in the package" >&2
+    exit 1
+fi
+
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/duzedazizodava usr/share/applications/duzedazizodava.desktop \
-         usr/share/icons/hicolor/48x48/apps/duzedazizodava.png; do
+         usr/share/icons/hicolor/48x48/apps/duzedazizodava.png \
+         usr/share/metainfo/org.example.duzedazizodava.metainfo.xml \
+         usr/share/man/man1/duzedazizodava.1.gz usr/share/doc/duzedazizodava/copyright; do
     [ -e "$work/root/$f" ] || { echo "missing from the package: $f" >&2; exit 1; }
 done
+desktop-file-validate "$work/root/usr/share/applications/duzedazizodava.desktop"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.duzedazizodava.metainfo.xml"
 
 mkdir "$work/cwd"
 cd "$work/cwd"

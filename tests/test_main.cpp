@@ -1,7 +1,6 @@
 // Starts wxWidgets the way the program does, then runs the tests. Assertions
 // of the toolkit fail the running test, its log goes to stderr, and a modal
 // dialog that no test expects fails the test instead of waiting for a user.
-#include <cstdio>
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
@@ -42,10 +41,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     if (!StartToolApp(argc, argv))
-    {
-        std::fprintf(stderr, "cannot start wxWidgets (is there a display?)\n");
         return 1;
-    }
     wxSetAssertHandler(FailOnAssert);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook hook;

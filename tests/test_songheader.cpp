@@ -104,7 +104,9 @@ TEST(SongHeader, ListsAndGathersAsTheLinesSay)
         const bool listed = ReadSongHeader(Lines(c.lines), filter, &collected, label);
         EXPECT_EQ(listed, c.label != nullptr);
         if (c.label)
+        {
             EXPECT_EQ(label, U8(c.label));
+        }
         std::vector<wxString> tags;
         for (const char* t : c.tags)
             tags.push_back(U8(t));

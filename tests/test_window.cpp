@@ -77,13 +77,21 @@ TEST_F(WindowTest, ChildrenInCreationOrderWithLabelsIdsAndSizes)
             << child->GetClassInfo()->GetClassName();
         EXPECT_EQ(Shown(child), U8(row.label));
         if (row.id)
+        {
             EXPECT_EQ(child->GetId(), *row.id);
+        }
         else
+        {
             EXPECT_LT(child->GetId(), 0);
+        }
         if (row.width != -1)
+        {
             EXPECT_EQ(child->GetMinSize().x, row.width);
+        }
         if (row.height != -1)
+        {
             EXPECT_EQ(child->GetMinSize().y, row.height);
+        }
     }
 }
 

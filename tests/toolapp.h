@@ -3,6 +3,9 @@
 #ifndef DUZEDAZIZODAVA_TOOLAPP_H
 #define DUZEDAZIZODAVA_TOOLAPP_H
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
@@ -27,11 +30,17 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// False when the toolkit cannot start (no display).
+// False when the toolkit cannot start; then it has said which display it
+// could not open, so that a lost virtual display is told from a failure.
 inline bool StartToolApp(int& argc, char** argv)
 {
     wxApp::SetInstance(new ToolApp);
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit())
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "cannot start wxWidgets: cannot open the display DISPLAY=%s\n",
+                 display ? display : "(not set)");
+    return false;
 }
 
 #endif
