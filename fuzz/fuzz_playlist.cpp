@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "playlistfile.h"
-#include "textlines.h"
+#include "safefile.h"
+#include "textdecode.h"
+#include "textread.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     wxArrayString lines;
-    SplitLines(DecodeText(reinterpret_cast<const char*>(data), size), lines);
+    SplitLines(reinterpret_cast<const char*>(data), size, LineDecoder::ForLocale(), lines);
 
     const wxArrayString songs = PlaylistSongLines(lines);
     for (const wxString& song : songs)
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the lines as songs of a playlist named after the first line
     wxString written = lines.empty() ? wxString() : lines[0];
     wxString path;
-    if (!PlaylistPath(wxS("/folder"), written, path) && written.find('/') == wxString::npos)
+    if (!PlaylistPath(wxS("/folder"), written, path) && IsPlainFileName(written))
         std::abort();
     const wxArrayString file = PlaylistFileLines(written, lines);
     wxString back;

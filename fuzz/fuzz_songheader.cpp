@@ -1,5 +1,5 @@
 // The song header reader in all three filter states, fed through both ways a
-// file becomes lines: decoded whole, and decoded line by line on demand.
+// file becomes lines: split whole, and split and decoded only on demand.
 // Both must give the same song and the same tags.
 //
 // Input: one byte for the filter state, the tag name up to '\n', the wanted
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "songheader.h"
-#include "textlines.h"
+#include "textdecode.h"
+#include "textread.h"
 
 namespace
 {
@@ -58,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     const std::string tag = Take(data, size);
     const std::string value = Take(data, size);
-    filter.tag = DecodeText(tag.data(), tag.size());
-    filter.value = DecodeText(value.data(), value.size());
+    const LineDecoder decode = LineDecoder::ForLocale();
+    filter.tag = decode(tag.data(), tag.size());
+    filter.value = decode(value.data(), value.size());
 
     const char* bytes = reinterpret_cast<const char*>(data);
     wxArrayString whole;
-    SplitLines(DecodeText(bytes, size), whole);
+    SplitLines(bytes, size, decode, whole);
     TextFileLines lazy;
-    lazy.Bytes().assign(bytes, size);
-    lazy.Parse();
+    lazy.Assign(bytes, size);
 
     Tags wholeTags;
     Tags lazyTags;

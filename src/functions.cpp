@@ -77,16 +77,21 @@ private:
     size_t m_indexed = 0;
 };
 
-// Gathers tags into the tag choice and the tag-value table exactly as the
-// choice's own FindString (which ignores case) and a case-sensitive search
-// of each value list would, but remembers what it has seen, so that a load
-// costs the same for every song however many values a tag has.
-class TagTable : public SongTagSink
+// Gathers tags as the tag choice's own FindString (which ignores case) and
+// a case-sensitive search of each value list would, into copies of the
+// choice's entries and of the table, but remembers what it has seen, so
+// that a load costs the same for every song however many values a tag has.
+class TagTable
 {
 public:
-    TagTable(wxChoice* choice, std::vector<wxArrayString>& lists) : m_choice(choice), m_lists(lists) {}
+    TagTable(const wxArrayString& names, const std::vector<wxArrayString>& lists) : m_names(names), m_lists(lists)
+    {
+        for (size_t k = 0; k < m_names.size(); ++k)
+            m_positions.emplace(FoldCase(m_names[k]), k);
+        m_known = m_names.size();
+    }
 
-    void AddTag(const wxString& name, const wxString& value) override
+    void Add(const wxString& name, const wxString& value)
     {
         const size_t k = Position(name);
         if (k >= m_lists.size())
@@ -96,78 +101,141 @@ public:
         m_seen[k].Add(m_lists[k], value);
     }
 
-private:
-    size_t Position(const wxString& name)
+    // the names met that the choice did not hold yet
+    wxArrayString NewNames() const
     {
-        const auto known = m_positions.find(name);
-        if (known != m_positions.end())
-            return known->second;
-        int k = m_choice->FindString(name);
-        if (k == wxNOT_FOUND)
-        {
-            m_choice->Append(name);
-            m_lists.emplace_back();
-            k = m_choice->FindString(name);
-        }
-        m_positions.emplace(name, static_cast<size_t>(k));
-        return static_cast<size_t>(k);
+        wxArrayString names;
+        for (size_t k = m_known; k < m_names.size(); ++k)
+            names.Add(m_names[k]);
+        return names;
+    }
+    std::vector<wxArrayString>& Lists() { return m_lists; }
+
+private:
+    static std::wstring FoldCase(const wxString& text)
+    {
+        std::wstring folded(text.wc_str(), text.length());
+        for (wchar_t& c : folded)
+            c = static_cast<wchar_t>(wxTolower(c));
+        return folded;
     }
 
-    wxChoice* m_choice;
-    std::vector<wxArrayString>& m_lists;
-    std::unordered_map<wxString, size_t> m_positions;
+    size_t Position(const wxString& name)
+    {
+        const auto known = m_exact.find(name);
+        if (known != m_exact.end())
+            return known->second;
+        const auto found = m_positions.emplace(FoldCase(name), m_names.size());
+        if (found.second)
+        {
+            m_names.Add(name);
+            m_lists.resize(m_names.size());
+        }
+        m_exact.emplace(name, found.first->second);
+        return found.first->second;
+    }
+
+    wxArrayString m_names;
+    std::vector<wxArrayString> m_lists;
+    size_t m_known;
+    std::unordered_map<std::wstring, size_t> m_positions;  // by the folded name: the first entry
+    std::unordered_map<wxString, size_t> m_exact;
     std::vector<ValueIndex> m_seen;
 };
 
-
-// The filter the two choices describe; songs found are handed to the list a
-// batch at a time (the list sorts them in while the next files are read),
-// and tags are gathered into the choice and the table.
-template <class Scan>
-void LoadSongs(wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
-               std::vector<wxArrayString>& tagValueLists, Scan scan)
+wxArrayString EntriesOf(const wxChoice* choice)
 {
-    const SongFilter filter = MakeSongFilter(tagChoice->GetStringSelection(), tagValueChoice->GetSelection(),
-                                             tagValueChoice->GetStringSelection());
-    TagTable tags(tagChoice, tagValueLists);
-    wxArrayString labels;
-    const LabelTaker take = [songList](wxArrayString& found) {
-        songList->Append(found);
-        found.clear();
-    };
-    scan(filter, &tags, labels, take);
-    if (!labels.empty())
-        take(labels);
+    wxArrayString entries;
+    entries.reserve(choice->GetCount());
+    for (unsigned int i = 0; i < choice->GetCount(); ++i)
+        entries.Add(choice->GetString(i));
+    return entries;
+}
+
+// Takes what a scan finds into copies: the song list and the tag lists
+// change only once the scan is done.
+class SongLoad : public SongReceiver
+{
+public:
+    SongLoad(const wxArrayString& tagNames, const std::vector<wxArrayString>& tagValueLists)
+        : m_tags(tagNames, tagValueLists)
+    {
+    }
+
+    void Take(SongResult& song) override
+    {
+        for (const auto& tag : song.tags)
+            m_tags.Add(tag.first, tag.second);
+        if (song.listed)
+            m_labels.Add(song.label);
+    }
+
+    // Appends the songs found, and the tags met without a filter.
+    void Commit(wxCheckListBox* songList, wxChoice* tagChoice, std::vector<wxArrayString>& tagValueLists,
+                bool withTags)
+    {
+        if (!m_labels.empty())
+            songList->Append(m_labels);
+        if (!withTags)
+            return;
+        const wxArrayString names = m_tags.NewNames();
+        if (!names.empty())
+            tagChoice->Append(names);
+        tagValueLists.swap(m_tags.Lists());
+    }
+
+private:
+    TagTable m_tags;
+    wxArrayString m_labels;
+};
+
+SongFilter FilterOf(wxChoice* tagChoice, wxChoice* tagValueChoice)
+{
+    return MakeSongFilter(tagChoice->GetStringSelection(), tagValueChoice->GetSelection(),
+                          tagValueChoice->GetStringSelection());
 }
 }
 
 void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
                  wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
 {
+    const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
+    const bool rebuild = filter.mode == SongFilterMode::None;
+    wxArrayString names;
+    std::vector<wxArrayString> lists;
+    if (rebuild)
+    {
+        names.Add(kNoTagFilter);
+        lists.emplace_back();
+    }
+    SongLoad load(names, lists);
+    if (!ScanSongFolder(folder, filter, load))
+        return;
     songList->Clear();
-    if (tagChoice->GetStringSelection() == kNoTagFilter)
+    if (rebuild)
     {
         tagChoice->Clear();
         tagChoice->Append(kNoTagFilter);
         tagChoice->Select(0);
-        tagValueLists.clear();
-        tagValueLists.emplace_back();
+        tagValueLists.assign(1, wxArrayString());
     }
-    GetAllTextfiles(folder, songList, tagChoice, tagValueChoice, tagValueLists);
+    load.Commit(songList, tagChoice, tagValueLists, rebuild);
 }
 
 void GetAllTextfiles(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
                      wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
 {
-    LoadSongs(songList, tagChoice, tagValueChoice, tagValueLists,
-              [&](const SongFilter& filter, SongTagSink* tags, wxArrayString& labels, const LabelTaker& take)
-              { ScanSongFolder(folder, filter, tags, labels, take); });
+    const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
+    SongLoad load(EntriesOf(tagChoice), tagValueLists);
+    if (ScanSongFolder(folder, filter, load))
+        load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
 }
 
 void ReadTextfile(const wxString& path, wxCheckListBox* songList, wxChoice* tagChoice,
                   wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
 {
-    LoadSongs(songList, tagChoice, tagValueChoice, tagValueLists,
-              [&](const SongFilter& filter, SongTagSink* tags, wxArrayString& labels, const LabelTaker&)
-              { ScanSongFile(path, filter, tags, labels); });
+    const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
+    SongLoad load(EntriesOf(tagChoice), tagValueLists);
+    ScanSongFile(path, filter, load);
+    load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
 }

@@ -1,6 +1,13 @@
 #include "playlistfile.h"
 
-#include "textlines.h"
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/textbuf.h>
+
+#include "safefile.h"
+#include "textdecode.h"
+#include "textread.h"
 
 namespace
 {
@@ -38,7 +45,7 @@ bool PlaylistNameOf(const wxArrayString& lines, wxString& name)
     {
         if (lines[i].StartsWith(wxS("#Name:")))
         {
-            name = lines[i].Mid(7);
+            name = lines[i].Mid(lines[i].length() > 6 && lines[i][6] == wxS(' ') ? 7 : 6);
             return true;
         }
     }
@@ -56,4 +63,80 @@ bool PlaylistPath(const wxString& folder, const wxString& name, wxString& path)
 wxString PlaylistHeadingText(const wxString& name, unsigned int count)
 {
     return wxS("   Playlist \"") + name + wxS("\"") + wxString::Format(wxS(" (%d Songs):"), static_cast<int>(count));
+}
+
+bool ReadPlaylistFile(const wxString& path, wxArrayString& lines)
+{
+    return ReadTextLines(path, lines, kPlaylistFileLimit);
+}
+
+wxArrayString ListPlaylistNames(const wxString& folder)
+{
+    wxArrayString names;
+    wxLogNull quiet;
+    if (folder.empty() || !wxDirExists(folder))
+        return names;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return names;
+    wxString file;
+    for (bool more = dir.GetFirst(&file, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&file))
+    {
+        wxArrayString lines;
+        wxString name;
+        if (ReadPlaylistFile(JoinPath(folder, file), lines) && PlaylistNameOf(lines, name))
+            names.Add(name);
+    }
+    return names;
+}
+
+namespace
+{
+// The file's bytes in the C library's encoding, each line with the
+// platform's line end.
+bool PlaylistFileBytes(const wxString& name, const wxArrayString& songs, wxCharBuffer& bytes)
+{
+    wxString text;
+    const wxString eol = wxTextBuffer::GetEOL();
+    for (const wxString& line : PlaylistFileLines(name, songs))
+        text += line + eol;
+    return EncodeText(text, bytes);
+}
+
+
+template <class Write>
+PlaylistFileStatus WritePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs,
+                                     Write write)
+{
+    wxString path;
+    if (!PlaylistPath(folder, name, path))
+        return PlaylistFileStatus::BadName;
+    wxCharBuffer bytes;
+    if (!PlaylistFileBytes(name, songs, bytes) || !write(path, bytes.data(), bytes.length()))
+        return PlaylistFileStatus::Failed;
+    return PlaylistFileStatus::Done;
+}
+}
+
+PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs)
+{
+    return WritePlaylistFile(folder, name, songs, [](const wxString& path, const char* data, size_t length) {
+        return ReplaceFileContents(path, data, length);
+    });
+}
+
+PlaylistFileStatus CreatePlaylistFile(const wxString& folder, const wxString& name)
+{
+    return WritePlaylistFile(folder, name, wxArrayString(), CreateFileExclusively);
+}
+
+PlaylistFileStatus RemovePlaylistFile(const wxString& folder, const wxString& name)
+{
+    wxString path;
+    if (!PlaylistPath(folder, name, path))
+        return PlaylistFileStatus::BadName;
+    wxLogNull quiet;
+    if (!wxFileExists(path) || !wxRemoveFile(path))
+        return PlaylistFileStatus::Failed;
+    return PlaylistFileStatus::Done;
 }

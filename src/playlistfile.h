@@ -1,5 +1,7 @@
-// The playlist file format on lines alone: what the writer writes and what
-// the two readers take from a file.
+// Playlist files without a display: the format on lines (what the writer
+// writes and what the two readers take from a file), and reading, listing,
+// saving, creating and removing the files, each with a status for the
+// caller to report.
 #ifndef DUZEDAZIZODAVA_PLAYLISTFILE_H
 #define DUZEDAZIZODAVA_PLAYLISTFILE_H
 
@@ -13,14 +15,40 @@ wxArrayString PlaylistFileLines(const wxString& name, const wxArrayString& songs
 wxArrayString PlaylistSongLines(const wxArrayString& lines);
 
 // Name rule: the first line beginning with "#Name:", the file's last line
-// excepted, less its first 7 characters. False when there is none.
+// excepted: what follows "#Name:", less one blank if one follows the colon.
+// False when there is none.
 bool PlaylistNameOf(const wxArrayString& lines, wxString& name);
 
 // FOLDER, separator, NAME.kvl; false (and no path) for a name holding a
-// path separator, which would address a file outside the folder.
+// path separator, which would address a file outside the folder, or a
+// control character.
 bool PlaylistPath(const wxString& folder, const wxString& name, wxString& path);
 
 // The heading above the playlist list: the selected name and the count.
 wxString PlaylistHeadingText(const wxString& name, unsigned int count);
+
+enum class PlaylistFileStatus
+{
+    Done,
+    BadName,  // the name addresses no file
+    Failed
+};
+
+// The lines of a playlist file; false when it cannot be read or is longer
+// than kPlaylistFileLimit.
+bool ReadPlaylistFile(const wxString& path, wxArrayString& lines);
+
+// The names of the playlist files ("*.kvl", plain and visible, directly in
+// the folder) in listing order; files without a name line give none.
+wxArrayString ListPlaylistNames(const wxString& folder);
+
+// Replaces the playlist's file by the header and the songs once they are
+// written whole; a read-only file is not replaced.
+PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs);
+
+// A new file holding what saving an empty playlist writes; never replaces.
+PlaylistFileStatus CreatePlaylistFile(const wxString& folder, const wxString& name);
+
+PlaylistFileStatus RemovePlaylistFile(const wxString& folder, const wxString& name);
 
 #endif

@@ -2,14 +2,9 @@
 
 #include <unordered_set>
 
-#include <wx/dir.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "playlistfile.h"
-#include "textlines.h"
 
 namespace
 {
@@ -28,46 +23,21 @@ std::wstring FoldCase(const wxString& text)
         c = static_cast<wchar_t>(wxTolower(c));
     return folded;
 }
-
-bool SavePlaylistFile(const wxString& name, const wxString& folder, wxCheckListBox* list)
-{
-    wxString path;
-    if (!PlaylistPath(folder, name, path))
-        return false;
-    wxArrayString songs;
-    songs.reserve(list->GetCount());
-    for (unsigned int i = 0; i < list->GetCount(); ++i)
-        songs.Add(list->GetString(i));
-    wxString text;
-    const wxString eol = wxTextFile::GetEOL();
-    for (const wxString& line : PlaylistFileLines(name, songs))
-        text += line + eol;
-    wxCharBuffer bytes;
-    if (!EncodeText(text, bytes))
-        return false;
-    return ReplaceFileContents(path, bytes.data(), bytes.length());
-}
 }
 
 void GetPlaylists(const wxString& folder, wxControlWithItems* choice)
 {
     choice->Clear();
-    wxLogNull quiet;
-    if (folder.empty() || !wxDirExists(folder))
-        return;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
-        return;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&name))
-        ReadPlaylists(JoinPath(folder, name), choice);
+    const wxArrayString names = ListPlaylistNames(folder);
+    if (!names.empty())
+        choice->Append(names);
 }
 
 void ReadPlaylists(const wxString& path, wxControlWithItems* choice)
 {
     wxArrayString lines;
     wxString name;
-    if (ReadTextLines(path, lines) && PlaylistNameOf(lines, name))
+    if (ReadPlaylistFile(path, lines) && PlaylistNameOf(lines, name))
         choice->Append(name);
 }
 
@@ -75,7 +45,7 @@ void GetPlaylist(const wxString& path, wxControlWithItems* list)
 {
     list->Clear();
     wxArrayString lines;
-    if (!ReadTextLines(path, lines))
+    if (!ReadPlaylistFile(path, lines))
         return;
     const wxArrayString songs = PlaylistSongLines(lines);
     if (!songs.empty())
@@ -114,7 +84,11 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
 
 void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list)
 {
-    if (SavePlaylistFile(name, folder, list))
+    wxArrayString songs;
+    songs.reserve(list->GetCount());
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+        songs.Add(list->GetString(i));
+    if (SavePlaylistFile(folder, name, songs) == PlaylistFileStatus::Done)
         Report(wxS("Playlist erfolgreich gespeichert!"));
     else
         Report(kSaveFailed);
@@ -122,14 +96,7 @@ void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list)
 
 bool WritePlaylist(wxString name, wxString folder)
 {
-    wxString path;
-    bool created = false;
-    if (PlaylistPath(folder, name, path))
-    {
-        wxLogNull quiet;
-        wxFile file;
-        created = file.Create(path, false) && file.Close();
-    }
+    const bool created = CreatePlaylistFile(folder, name) == PlaylistFileStatus::Done;
     if (created)
         Report(wxS("Die Playlist \"") + name +
                wxS("\" wurde erstellt, ist allerdings noch leer!\nSongs werden erst nach klick auf ")
@@ -149,13 +116,7 @@ bool DeletePlaylist(wxString name, wxString folder)
                                     wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION, nullptr);
     if (answer != wxYES)
         return false;
-    wxString path;
-    bool removed = false;
-    if (PlaylistPath(folder, name, path))
-    {
-        wxLogNull quiet;
-        removed = wxFileExists(path) && wxRemoveFile(path);
-    }
+    const bool removed = RemovePlaylistFile(folder, name) == PlaylistFileStatus::Done;
     if (removed)
         Report(wxS("Die Playlist \"") + name + wxS("\" wurde erfolgreich von der Festplatte gel\u00f6scht!"));
     else

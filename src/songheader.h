@@ -150,6 +150,17 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
     const songheader_detail::TagMatcher carriesTag(filter.tag);
     const size_t cut = filter.tag.length() + 1;
     const bool hashTag = filter.tag.StartsWith(wxS("#"));
+    // Under the empty value a song is decided at its first line that begins
+    // with a colon, or after its last examined line: a non-empty value of
+    // the tag anywhere before keeps it out, whatever the order of the lines.
+    const bool emptyWanted = filter.mode == SongFilterMode::Value && filter.value.empty();
+    bool sawValue = false;
+    const auto decideEmpty = [&]() {
+        if (title.empty() || artist.empty() || sawValue)
+            return false;
+        label = songheader_detail::Label(artist, title);
+        return true;
+    };
     for (size_t i = 0; HasLine(lines, i + 1); ++i)
     {
         // A line that does not begin with '#' cannot be a title, an artist
@@ -170,8 +181,14 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
         {
             line.Remove(0, cut);
             value = line;
+            sawValue = sawValue || !value.empty();
         }
-        if (filter.mode == SongFilterMode::MissingTag)
+        if (emptyWanted)
+        {
+            if (songheader_detail::BeginsWith(line, wxS(':')))
+                return decideEmpty();
+        }
+        else if (filter.mode == SongFilterMode::MissingTag)
         {
             if (!value.empty())
                 return false;
@@ -192,7 +209,7 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
             }
         }
     }
-    return false;
+    return emptyWanted && decideEmpty();
 }
 
 #endif

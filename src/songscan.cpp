@@ -1,11 +1,15 @@
 #include "songscan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,7 +18,8 @@
 #include <wx/dir.h>
 #include <wx/log.h>
 
-#include "textlines.h"
+#include "safefile.h"
+#include "textread.h"
 
 #ifdef __UNIX__
 #include <dirent.h>
@@ -25,6 +30,241 @@
 
 namespace
 {
+// Song files opened by the walk, in its order, for one reader to judge.
+struct Job
+{
+    size_t first = 0;  // the walk's number of the first file
+    std::vector<ReadOnlyFile> files;
+};
+
+struct Results
+{
+    std::vector<SongResult> songs;
+    size_t bytes = 0;
+};
+
+size_t BytesOf(const SongResult& song)
+{
+    size_t chars = song.label.length();
+    for (const auto& tag : song.tags)
+        chars += tag.first.length() + tag.second.length() + 8;
+    return chars * sizeof(wchar_t) + sizeof(SongResult);
+}
+
+class TagList : public SongTagSink
+{
+public:
+    explicit TagList(std::vector<std::pair<wxString, wxString>>& tags) : m_tags(tags) {}
+    void AddTag(const wxString& name, const wxString& value) override { m_tags.emplace_back(name, value); }
+
+private:
+    std::vector<std::pair<wxString, wxString>>& m_tags;
+};
+
+void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& song)
+{
+    TagList tags(song.tags);
+    song.listed = ReadSongHeader(lines, filter, filter.mode == SongFilterMode::None ? &tags : nullptr, song.label);
+}
+
+// The walk runs on one thread and opens the song files in its order; a few
+// readers read and judge them, each a job at a time; the thread that runs
+// the scan takes their results back in the walk's order, so tags are met
+// in the same order as by one reader alone. Everything that waits on the
+// way is bounded: open files by the number of jobs, results by bytes.
+class SongScan
+{
+public:
+    SongScan(const SongFilter& filter, SongReceiver& receiver) : m_filter(filter), m_receiver(receiver) {}
+
+    bool Run(const wxString& folder);
+
+private:
+    static constexpr size_t kJobFiles = 16;
+    static constexpr size_t kReaders = 4;
+    static constexpr size_t kJobsWaiting = kReaders;
+    static constexpr size_t kResultBytes = size_t(32) << 20;
+    static constexpr size_t kResultBatches = 8 * kReaders;
+
+    // the walk's side
+    void Walk(const wxString& folder);
+    void AddFile(ReadOnlyFile&& file);
+    void Hand();
+    // the readers' side
+    void Read();
+    bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
+    void Stop();
+
+#ifdef __UNIX__
+    struct FolderId
+    {
+        dev_t device;
+        ino_t inode;
+        bool operator<(const FolderId& other) const
+        {
+            return device != other.device ? device < other.device : inode < other.inode;
+        }
+    };
+    struct Frame
+    {
+        FolderId id;
+        std::string name;  // within the folder above
+        int fd;            // -1 while closed to keep few open
+        std::vector<std::string> subfolders;
+        size_t next = 0;
+    };
+    static constexpr size_t kMostOpenFolders = 64;
+    void List(Frame& frame, bool readFiles);
+    int FolderFd(size_t level);
+    void CloseFolder(Frame& frame);
+    void KeepFewFoldersOpen();
+
+    std::vector<Frame> m_frames;  // the way down from the song folder
+    std::set<FolderId> m_entered;
+    size_t m_openFolders = 0;
+#else
+    void WalkSubfolders(const wxString& folder);
+#endif
+
+    const SongFilter& m_filter;
+    SongReceiver& m_receiver;
+    Job m_job;
+    size_t m_found = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_walked = false;
+    size_t m_readersLeft = kReaders;
+    std::map<size_t, Results> m_done;  // by the number of their first file
+    size_t m_doneBytes = 0;
+    std::atomic<bool> m_stop{false};
+};
+
+void SongScan::Stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+    m_changed.notify_all();
+}
+
+void SongScan::AddFile(ReadOnlyFile&& file)
+{
+    if (m_job.files.empty())
+        m_job.first = m_found;
+    m_job.files.push_back(std::move(file));
+    ++m_found;
+    if (m_job.files.size() >= kJobFiles)
+        Hand();
+}
+
+void SongScan::Hand()
+{
+    if (m_job.files.empty())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_jobs.size() < kJobsWaiting || Stopped(); });
+    if (!Stopped())
+        m_jobs.push_back(std::move(m_job));
+    m_job = Job();
+    m_changed.notify_all();
+}
+
+void SongScan::Read()
+{
+    TextFileLines lines;
+    for (;;)
+    {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // results waiting for an earlier job hold the reader back; the
+            // earliest one is always taken already, so they can be
+            m_changed.wait(lock, [this] {
+                return Stopped() ||
+                       ((!m_jobs.empty() || m_walked) && m_done.size() < kResultBatches &&
+                        m_doneBytes < kResultBytes);
+            });
+            if (Stopped() || m_jobs.empty())
+            {
+                --m_readersLeft;
+                m_changed.notify_all();
+                return;
+            }
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_changed.notify_all();
+        }
+        Results results;
+        results.songs.resize(job.files.size());
+        for (size_t i = 0; i < job.files.size() && !Stopped(); ++i)
+        {
+            lines.Read(std::move(job.files[i]));
+            Judge(lines, m_filter, results.songs[i]);
+            results.bytes += BytesOf(results.songs[i]);
+        }
+        lines.Read(ReadOnlyFile());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_doneBytes += results.bytes;
+        m_done.emplace(job.first, std::move(results));
+        m_changed.notify_all();
+    }
+}
+
+bool SongScan::Run(const wxString& folder)
+{
+    std::thread walker([this, folder] {
+        Walk(folder);
+        Hand();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_walked = true;
+        m_changed.notify_all();
+    });
+    std::vector<std::thread> readers;
+    for (size_t i = 0; i < kReaders; ++i)
+        readers.emplace_back([this] { Read(); });
+
+    size_t next = 0;
+    bool going = true;
+    auto lastAsked = std::chrono::steady_clock::now();
+    while (going)
+    {
+        Results results;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            const bool ready = m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                return (!m_done.empty() && m_done.begin()->first == next) || m_readersLeft == 0;
+            });
+            if (ready && !m_done.empty() && m_done.begin()->first == next)
+            {
+                results = std::move(m_done.begin()->second);
+                m_done.erase(m_done.begin());
+                m_doneBytes -= results.bytes;
+                m_changed.notify_all();
+            }
+            else if (ready)
+            {
+                break;  // every reader is done and nothing is left
+            }
+        }
+        for (SongResult& song : results.songs)
+            m_receiver.Take(song);
+        next += results.songs.size();
+        const auto now = std::chrono::steady_clock::now();
+        if (results.songs.empty() || now - lastAsked >= std::chrono::milliseconds(50))
+        {
+            lastAsked = now;
+            going = m_receiver.Continue();
+        }
+    }
+    if (!going)
+        Stop();
+    walker.join();
+    for (std::thread& reader : readers)
+        reader.join();
+    return going;
+}
+
 #ifdef __UNIX__
 #ifdef __linux__
 using FolderEntry = dirent64;
@@ -32,25 +272,27 @@ using FolderEntry = dirent64;
 using FolderEntry = dirent;
 #endif
 
-// The entries of an open folder, which it closes when done. On Linux the
-// entries are read straight from the kernel: opening a folder stream costs
-// two more system calls per folder, and a load visits one folder per song.
+// The entries of an open folder. On Linux the entries are read straight
+// from the kernel: opening a folder stream costs two more system calls per
+// folder, and a load visits one folder per song.
 class FolderEntries
 {
 public:
-    explicit FolderEntries(int fd) : m_fd(fd)
+    explicit FolderEntries(int fd)
+#ifdef __linux__
+        : m_fd(fd)
+#endif
     {
 #ifndef __linux__
-        m_dir = fdopendir(fd);
-        if (!m_dir)
-            close(fd);
+        const int own = dup(fd);
+        m_dir = own >= 0 ? fdopendir(own) : nullptr;
+        if (!m_dir && own >= 0)
+            close(own);
 #endif
     }
     ~FolderEntries()
     {
-#ifdef __linux__
-        close(m_fd);
-#else
+#ifndef __linux__
         if (m_dir)
             closedir(m_dir);
 #endif
@@ -78,9 +320,8 @@ public:
     }
 
 private:
-    int m_fd;
 #ifdef __linux__
-    // on the heap: one of these lives on every level of a deep folder tree
+    int m_fd;
     static constexpr size_t kBufferSize = 16384;
     std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
     size_t m_filled = 0;
@@ -89,238 +330,126 @@ private:
     DIR* m_dir = nullptr;
 #endif
 };
-#endif
 
-#ifdef __UNIX__
-// The bytes of the song files, in the order they were read, handed from the
-// thread that reads them to the one that judges them, a batch at a time.
-class FileQueue
+bool IsSongFileName(const char* name)
 {
-public:
-    void Put(std::string&& bytes)
-    {
-        m_filling.push_back(std::move(bytes));
-        if (m_filling.size() >= kBatch)
-            Hand();
-    }
+    const size_t length = std::strlen(name);
+    return length >= 4 && std::strcmp(name + length - 4, ".txt") == 0;
+}
 
-    // After the last Put.
-    void Close()
-    {
-        Hand();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closed = true;
-        m_changed.notify_all();
-    }
+enum class Kind { Other, Folder, File };
 
-    // False once everything has been taken.
-    bool Take(std::vector<std::string>& batch)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_ready.empty() || m_closed; });
-        if (m_ready.empty())
-            return false;
-        batch = std::move(m_ready.front());
-        m_ready.pop_front();
-        m_changed.notify_all();
-        return true;
-    }
-
-private:
-    void Hand()
-    {
-        if (m_filling.empty())
-            return;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        // a bound, so that reading cannot run far ahead of judging
-        m_changed.wait(lock, [this] { return m_ready.size() < kBatchesAhead; });
-        m_ready.push_back(std::move(m_filling));
-        m_filling.clear();
-        m_changed.notify_all();
-    }
-
-    static constexpr size_t kBatch = 64;
-    static constexpr size_t kBatchesAhead = 32;
-    std::vector<std::string> m_filling;
-    std::deque<std::vector<std::string>> m_ready;
-    bool m_closed = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-};
-#endif
-
-class SongScan
+// A link is followed to what it leads to.
+Kind KindOf(int folder, const FolderEntry* entry)
 {
-public:
-    SongScan(const SongFilter& filter, SongTagSink* tags, wxArrayString& labels, const LabelTaker& take)
-        : m_filter(filter), m_tags(filter.mode == SongFilterMode::None ? tags : nullptr), m_labels(labels),
-          m_take(take)
+    switch (entry->d_type)
     {
-    }
-
-    void ReadFile(const wxString& path)
+    case DT_DIR:
+        return Kind::Folder;
+    case DT_REG:
+        return Kind::File;
+    case DT_LNK:
+    case DT_UNKNOWN:
     {
-        m_lines.Read(path);
-        TakeSong();
-    }
-
-    // Reads the "*.txt" files of every subfolder, depth first: a folder's
-    // own files before its subfolders, a subfolder's whole tree before its
-    // next sibling. Hidden entries are passed over, and a folder already on
-    // the way down (a link back into the tree) is not entered again.
-    void Walk(const wxString& folder);
-
-private:
-    void TakeSong()
-    {
-        if (m_lines.empty())
-            return;
-        wxString label;
-        if (ReadSongHeader(m_lines, m_filter, m_tags, label))
-            m_labels.Add(label);
-    }
-
-#ifdef __UNIX__
-    // Works on open folder handles, relative to each other: a load of tens
-    // of thousands of songs is mostly system calls, and this needs about
-    // half as many as opening every path from the top.
-    struct FolderId
-    {
-        dev_t device;
-        ino_t inode;
-    };
-
-    enum class Kind { Other, Folder, File };
-
-    // What an entry is and, for a folder, which one: a plain subfolder is
-    // known by the inode its entry names, a link is followed.
-    static Kind KindOf(int folder, const FolderId& folderId, const FolderEntry* entry, FolderId& id)
-    {
-        switch (entry->d_type)
-        {
-        case DT_DIR:
-            id = FolderId{folderId.device, entry->d_ino};
-            return Kind::Folder;
-        case DT_REG:
-            return Kind::File;
-        case DT_LNK:
-        case DT_UNKNOWN:
-        {
-            struct stat st;
-            if (fstatat(folder, entry->d_name, &st, 0) != 0)
-                return Kind::Other;
-            id = FolderId{st.st_dev, st.st_ino};
-            return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
-        }
-        default:
+        struct stat st;
+        if (fstatat(folder, entry->d_name, &st, 0) != 0)
             return Kind::Other;
-        }
+        return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
     }
+    default:
+        return Kind::Other;
+    }
+}
 
-    static bool IsSongFileName(const char* name)
-    {
-        const size_t length = std::strlen(name);
-        return length >= 4 && std::strcmp(name + length - 4, ".txt") == 0;
-    }
-
-    bool OnTheWayDown(const FolderId& id) const
-    {
-        for (const FolderId& above : m_path)
-            if (above.device == id.device && above.inode == id.inode)
-                return true;
-        return false;
-    }
-
-    void ReadFileAt(int folder, const char* name)
-    {
-        std::string bytes;
-        const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return;
-        // A song is judged on its first 16 MiB at most: a huge or endless
-        // file must not take the memory of a whole load.
-        constexpr size_t kMostBytes = 16u << 20;
-        char buffer[65536];
-        ssize_t got = 0;
-        size_t want;
-        // A regular file that returns less than was asked for is at its end.
-        while ((want = std::min(sizeof buffer, kMostBytes - bytes.size())) > 0 &&
-               (got = read(fd, buffer, want)) > 0)
-        {
-            bytes.append(buffer, static_cast<size_t>(got));
-            if (static_cast<size_t>(got) < want)
-                break;
-        }
-        close(fd);
-        if (got < 0)
-            bytes.clear();
-        m_files.Put(std::move(bytes));
-    }
-
-    // Lists a folder once: its song files are read when readFiles is set,
-    // then each subfolder is handled the same way.
-    void Visit(int fd, const FolderId& id, bool readFiles)
-    {
-        FolderEntries entries(fd);
-        m_path.push_back(id);
-        std::vector<std::pair<std::string, FolderId>> subfolders;
-        while (const FolderEntry* entry = entries.Next())
-        {
-            if (entry->d_name[0] == '.')
-                continue;
-            FolderId subId{};
-            const Kind kind = KindOf(fd, id, entry, subId);
-            if (kind == Kind::Folder)
-                subfolders.emplace_back(entry->d_name, subId);
-            else if (kind == Kind::File && readFiles && IsSongFileName(entry->d_name))
-                ReadFileAt(fd, entry->d_name);
-        }
-        for (const auto& sub : subfolders)
-        {
-            if (OnTheWayDown(sub.second))
-                continue;
-            const int subFd = openat(fd, sub.first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (subFd >= 0)
-                Visit(subFd, sub.second, true);
-        }
-        m_path.pop_back();
-    }
-
-    std::vector<FolderId> m_path;
-    FileQueue m_files;
-#else
-    void WalkSubfolders(const wxString& folder)
-    {
-        wxDir dir(folder);
-        if (!dir.IsOpened())
-            return;
-        wxString sub;
-        for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&sub))
-        {
-            const wxString subPath = JoinPath(folder, sub);
-            wxDir files(subPath);
-            wxString name;
-            if (files.IsOpened())
-                for (bool f = files.GetFirst(&name, wxS("*.txt"), wxDIR_FILES); f; f = files.GetNext(&name))
-                    ReadFile(JoinPath(subPath, name));
-            WalkSubfolders(subPath);
-        }
-    }
+int OpenFolderAt(int folder, const char* name)
+{
+    return openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+}
 #endif
+}
 
-    const SongFilter& m_filter;
-    SongTagSink* m_tags;
-    TextFileLines m_lines;
-    wxArrayString& m_labels;
-    const LabelTaker& m_take;
-};
+#ifdef __UNIX__
+// Lists a folder once: opens its song files when readFiles is set, and
+// notes its subfolders for the walk to enter later.
+void SongScan::List(Frame& frame, bool readFiles)
+{
+    FolderEntries entries(frame.fd);
+    while (const FolderEntry* entry = entries.Next())
+    {
+        if (Stopped())
+            return;
+        if (entry->d_name[0] == '.')
+            continue;
+        const bool songName = readFiles && IsSongFileName(entry->d_name);
+        if (entry->d_type == DT_REG && !songName)
+            continue;
+        const Kind kind = KindOf(frame.fd, entry);
+        if (kind == Kind::Folder)
+        {
+            frame.subfolders.emplace_back(entry->d_name);
+        }
+        else if (kind == Kind::File && songName)
+        {
+            ReadOnlyFile file;
+            if (file.OpenAt(frame.fd, entry->d_name))
+                AddFile(std::move(file));
+        }
+    }
+}
+
+void SongScan::CloseFolder(Frame& frame)
+{
+    if (frame.fd < 0)
+        return;
+    close(frame.fd);
+    frame.fd = -1;
+    --m_openFolders;
+}
+
+// Deep trees keep only the folders nearest the bottom open; the song folder
+// itself stays open, and any other is opened again when it is needed.
+void SongScan::KeepFewFoldersOpen()
+{
+    for (size_t level = 1; m_openFolders > kMostOpenFolders && level + 1 < m_frames.size(); ++level)
+        CloseFolder(m_frames[level]);
+}
+
+// The open folder of a level of the way down; a closed one is opened again
+// from the nearest open folder above, by name, and must be the same folder.
+int SongScan::FolderFd(size_t level)
+{
+    if (m_frames[level].fd >= 0)
+        return m_frames[level].fd;
+    size_t open = level;
+    while (m_frames[open].fd < 0)
+        --open;
+    int fd = m_frames[open].fd;
+    for (size_t k = open + 1; k <= level && fd >= 0; ++k)
+    {
+        const int down = OpenFolderAt(fd, m_frames[k].name.c_str());
+        if (fd != m_frames[open].fd)
+            close(fd);
+        fd = down;
+        struct stat st;
+        if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_dev != m_frames[k].id.device || st.st_ino != m_frames[k].id.inode))
+        {
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0)
+        return -1;
+    m_frames[level].fd = fd;
+    ++m_openFolders;
+    KeepFewFoldersOpen();
+    return fd;
+}
 
 void SongScan::Walk(const wxString& folder)
 {
-#ifdef __UNIX__
     if (folder.empty())
         return;
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     struct stat st;
@@ -329,41 +458,110 @@ void SongScan::Walk(const wxString& folder)
         close(fd);
         return;
     }
-    // The folders are walked and the files read on a second thread while
-    // this one judges the files already read, in the order they were found.
-    std::thread reader([&] {
-        Visit(fd, FolderId{st.st_dev, st.st_ino}, false);
-        m_files.Close();
-    });
-    std::vector<std::string> batch;
-    while (m_files.Take(batch))
+    // A folder is known by the device and inode of the folder itself: below
+    // a mount point, the entry in the folder above tells another device's.
+    m_frames.push_back(Frame{FolderId{st.st_dev, st.st_ino}, std::string(), fd, {}, 0});
+    m_openFolders = 1;
+    m_entered.insert(m_frames.back().id);
+    List(m_frames.back(), false);
+    while (!m_frames.empty() && !Stopped())
     {
-        for (std::string& bytes : batch)
+        Frame& top = m_frames.back();
+        if (top.next == top.subfolders.size())
         {
-            m_lines.Bytes().swap(bytes);
-            m_lines.Parse();
-            TakeSong();
+            CloseFolder(top);
+            m_frames.pop_back();
+            continue;
         }
-        if (m_take && !m_labels.empty())
-            m_take(m_labels);
+        const std::string name = std::move(top.subfolders[top.next++]);
+        const int above = FolderFd(m_frames.size() - 1);
+        if (above < 0)
+            continue;
+        const int sub = OpenFolderAt(above, name.c_str());
+        if (sub < 0)
+            continue;
+        if (fstat(sub, &st) != 0 || !m_entered.insert(FolderId{st.st_dev, st.st_ino}).second)
+        {
+            close(sub);
+            continue;
+        }
+        m_frames.push_back(Frame{FolderId{st.st_dev, st.st_ino}, name, sub, {}, 0});
+        ++m_openFolders;
+        KeepFewFoldersOpen();
+        List(m_frames.back(), true);
     }
-    reader.join();
-#else
-    WalkSubfolders(folder);
-#endif
+    for (Frame& frame : m_frames)
+        CloseFolder(frame);
+    m_frames.clear();
 }
+#else
+void SongScan::WalkSubfolders(const wxString& folder)
+{
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    wxString sub;
+    for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more && !Stopped(); more = dir.GetNext(&sub))
+    {
+        const wxString subPath = JoinPath(folder, sub);
+        wxDir files(subPath);
+        wxString name;
+        if (files.IsOpened())
+            for (bool f = files.GetFirst(&name, wxS("*.txt"), wxDIR_FILES); f; f = files.GetNext(&name))
+            {
+                ReadOnlyFile file;
+                if (file.Open(JoinPath(subPath, name)))
+                    AddFile(std::move(file));
+            }
+        WalkSubfolders(subPath);
+    }
 }
 
-void ScanSongFolder(const wxString& folder, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels,
-                    const LabelTaker& take)
+void SongScan::Walk(const wxString& folder)
+{
+    WalkSubfolders(folder);
+}
+#endif
+
+bool ScanSongFolder(const wxString& folder, const SongFilter& filter, SongReceiver& receiver)
 {
     wxLogNull quiet;  // folders that cannot be opened simply yield nothing
-    SongScan scan(filter, tags, labels, take);
-    scan.Walk(folder);
+    SongScan scan(filter, receiver);
+    return scan.Run(folder);
 }
 
-void ScanSongFile(const wxString& path, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels)
+void ScanSongFile(const wxString& path, const SongFilter& filter, SongReceiver& receiver)
 {
-    SongScan scan(filter, tags, labels, LabelTaker());
-    scan.ReadFile(path);
+    TextFileLines lines;
+    lines.Read(path);
+    SongResult song;
+    Judge(lines, filter, song);
+    receiver.Take(song);
+}
+
+namespace
+{
+class LabelCollector : public SongReceiver
+{
+public:
+    LabelCollector(SongTagSink* tags, wxArrayString& labels) : m_tags(tags), m_labels(labels) {}
+    void Take(SongResult& song) override
+    {
+        if (m_tags)
+            for (const auto& tag : song.tags)
+                m_tags->AddTag(tag.first, tag.second);
+        if (song.listed)
+            m_labels.Add(song.label);
+    }
+
+private:
+    SongTagSink* m_tags;
+    wxArrayString& m_labels;
+};
+}
+
+void ScanSongFolder(const wxString& folder, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels)
+{
+    LabelCollector collector(tags, labels);
+    ScanSongFolder(folder, filter, collector);
 }

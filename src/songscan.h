@@ -2,26 +2,47 @@
 #ifndef DUZEDAZIZODAVA_SONGSCAN_H
 #define DUZEDAZIZODAVA_SONGSCAN_H
 
-#include <functional>
+#include <utility>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "songheader.h"
 
+// What one song file gave: its label if the filter lets it through, and,
+// without a filter, its tags in the order of their lines.
+struct SongResult
+{
+    bool listed = false;
+    wxString label;
+    std::vector<std::pair<wxString, wxString>> tags;
+};
+
+// Receives the results of a scan on the thread that runs it.
+class SongReceiver
+{
+public:
+    virtual ~SongReceiver() = default;
+    // every song file, in the order of the walk
+    virtual void Take(SongResult& song) = 0;
+    // asked at least every tenth of a second; false stops the scan
+    virtual bool Continue() { return true; }
+};
+
 // Reads the "*.txt" files of every subfolder of the folder, at any depth,
 // depth first: a folder's own files before its subfolders, a subfolder's
 // whole tree before its next sibling; the folder's own files are not read.
-// Hidden entries are passed over, and a folder already on the way down (a
-// link back into the tree) is not entered again. Appends the label of each
-// song the filter lets through; with no filter, gives the tags to the sink.
-// While the scan goes on, take (if given) may be handed the labels found so
-// far, to take them out of the array.
-using LabelTaker = std::function<void(wxArrayString& labels)>;
-void ScanSongFolder(const wxString& folder, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels,
-                    const LabelTaker& take = LabelTaker());
+// Hidden entries are passed over, and each folder is entered at most once,
+// however many links lead to it. Few folders are open at any depth, and a
+// file is read no further than its header is judged. False when the
+// receiver stopped it.
+bool ScanSongFolder(const wxString& folder, const SongFilter& filter, SongReceiver& receiver);
 
 // The same for one song file.
-void ScanSongFile(const wxString& path, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels);
+void ScanSongFile(const wxString& path, const SongFilter& filter, SongReceiver& receiver);
+
+// The labels of the songs listed; with no filter, the tags go to the sink.
+void ScanSongFolder(const wxString& folder, const SongFilter& filter, SongTagSink* tags, wxArrayString& labels);
 
 #endif

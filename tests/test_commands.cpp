@@ -170,7 +170,7 @@ TEST_F(Commands, NewPlaylistCreatesSelectsAndEmptiesTheList)
                   ExpectReport(wxS("Die Playlist \"Neu\" wurde erstellt, ist allerdings noch leer!\nSongs werden erst ")
                                wxS("nach klick auf \"Playlist speichern\" gespeichert.")));
     ExpectArea({W({"keine Playlisten geladen", "Neu"}), 1, true, {}, U8(kStartHeading)});
-    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), "");
+    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), PlaylistHeader("Neu", 0));
 
     // the same name again fails and changes nothing
     frame->PlaylistSongList->Append(wxS("kept"));

@@ -174,7 +174,7 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
     EXPECT_EQ(frame->PlaylistChoice->GetStringSelection(), wxS("Party Mix"));
     EXPECT_TRUE(frame->SavePlaylistButton->IsEnabled());
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
-    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), "");
+    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), PlaylistHeader("Party Mix", 0));
     wxTEST_DIALOG(Click(idAddSongsToPlaylist, [&] { return frame->PlaylistSongList->GetCount() == 2; }),
                   ExpectReport(U8("2 Songs wurden der Playlist hinzugef\xc3\xbcgt.\n0 Songs waren bereits vorhanden "
                                   "und wurden nicht hinzugef\xc3\xbcgt.")));

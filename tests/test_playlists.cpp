@@ -13,13 +13,6 @@
 
 namespace
 {
-std::string Header(const std::string& name, int count)
-{
-    return "######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"" + name +
-           "\" with " + std::to_string(count) +
-           " Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n#Name: " + name +
-           "\n#Songs:\n";
-}
 
 const wxString kSaved = wxS("Playlist erfolgreich gespeichert!");
 const wxString kSaveFailed = wxS("Achtung: Die Playlist konnte nicht gespeichert werden!");
@@ -89,13 +82,13 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
         frame->PlaylistSongList->Check(0, row.songs.size() > 1);
         wxTEST_DIALOG(WritePlaylist(U8(row.name), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
         EXPECT_EQ(ReadBytes(folder.Path() + wxS("/") + U8(row.name) + wxS(".kvl")),
-                  Header(row.name, static_cast<int>(row.songs.size())) + row.songLines);
+                  PlaylistHeader(row.name, static_cast<int>(row.songs.size())) + row.songLines);
     }
     // an old file is replaced whole, and no temporary file stays behind
     WriteBytes(folder / "Eins.kvl", "#Name: Eins\nother tool's line\nX : Y\n");
     frame->PlaylistSongList->Clear();
     wxTEST_DIALOG(WritePlaylist(wxS("Eins"), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
-    EXPECT_EQ(ReadBytes(folder / "Eins.kvl"), Header("Eins", 0));
+    EXPECT_EQ(ReadBytes(folder / "Eins.kvl"), PlaylistHeader("Eins", 0));
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 4u);
@@ -111,7 +104,9 @@ TEST_F(Playlists, ReadersFollowTheCommentAndNameRules)
         std::vector<wxString> songs;  // what loading gives, sorted
     } rows[] = {
         {"one blank", "#Name: Rock Mix\n#Songs:\nB : 2\nA : 1\n", W({"Rock Mix"}), W({"A : 1", "B : 2"})},
-        {"no blank", "#Name:Rock\nx\n", W({"ock"}), W({"x"})},
+        {"no blank", "#Name:Rock\nx\n", W({"Rock"}), W({"x"})},
+        {"only a blank", "#Name: \nx\n", W({""}), W({"x"})},
+        {"a tab is no blank", "#Name:\tRock\nx\n", W({"\tRock"}), W({"x"})},
         {"two blanks", "#Name:  Rock \nx\n", W({" Rock "}), W({"x"})},
         {"name line alone before a song", "#Name:\nx\n", W({""}), W({"x"})},
         {"only line is a name line", "#Name: Solo\n", {}, {}},
@@ -162,15 +157,21 @@ TEST_F(Playlists, FolderListingTakesPlainVisiblePlaylistFilesOnly)
     }
 }
 
-TEST_F(Playlists, CreatingMakesAnEmptyFileOnlyWhereNoneExists)
+// The new file is what saving the empty playlist writes, so it is listed
+// and loads as an empty playlist.
+TEST_F(Playlists, CreatingMakesAnEmptyPlaylistOnlyWhereNoneExists)
 {
     bool created = false;
     wxTEST_DIALOG(created = WritePlaylist(wxS("Neu"), folder.Path()), ExpectReport(CreatedText("Neu")));
     EXPECT_TRUE(created);
-    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), "");
+    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), PlaylistHeader("Neu", 0));
+    EXPECT_EQ(Names(), W({"Neu"}));
+    GetPlaylist(folder / "Neu.kvl", frame->PlaylistSongList);
+    EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
 
     WriteBytes(folder / "Alt.kvl", "#Name: Anders\nA : 1\n");
-    for (const char* name : {"Neu", "Alt"})
+    ASSERT_EQ(symlink("nowhere.kvl", (folder / "Link.kvl").utf8_str().data()), 0);
+    for (const char* name : {"Neu", "Alt", "Link"})
     {
         const auto before = Snapshot(folder.Path());
         wxTEST_DIALOG(created = WritePlaylist(U8(name), folder.Path()), ExpectReport(NotCreatedText(name)));
@@ -230,7 +231,7 @@ TEST_F(Playlists, NamesWithPathSeparatorsAddressNoFile)
 // limit in a child process: the new content never fits.
 TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
-    const std::string old = Header("Big", 1) + "Old : Song\n";
+    const std::string old = PlaylistHeader("Big", 1) + "Old : Song\n";
     WriteBytes(folder / "Big.kvl", old);
     for (int i = 0; i < 200; ++i)
         frame->PlaylistSongList->Append(wxString::Format(wxS("Artist %03d : A rather long song title"), i));

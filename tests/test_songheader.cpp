@@ -3,7 +3,7 @@
 
 #include "songheader.h"
 #include "testutil.h"
-#include "textlines.h"
+#include "textread.h"
 
 namespace
 {
@@ -79,7 +79,21 @@ const HeaderCase kHeaderCases[] = {
      "#EDITION", "X", nullptr, {}},
     {"tag name is case-sensitive", {"#TITLE:T", "#ARTIST:A", "#Edition:X", ": 0", "E"}, SongFilterMode::Value,
      "#EDITION", "X", nullptr, {}},
-    {"empty value wanted: listed before the tag line", {"#TITLE:T", "#ARTIST:A", "#EDITION:Y", ": 0", "E"},
+    {"empty value wanted: tag after title and artist", {"#TITLE:T", "#ARTIST:A", "#EDITION:Y", ": 0", "E"},
+     SongFilterMode::Value, "#EDITION", "", nullptr, {}},
+    {"empty value wanted: empty tag line", {"#TITLE:T", "#ARTIST:A", "#EDITION:", ": 0", "E"},
+     SongFilterMode::Value, "#EDITION", "", "A : T", {}},
+    {"empty value wanted: no tag line", {"#TITLE:T", "#ARTIST:A", ": 0", "E"}, SongFilterMode::Value, "#EDITION",
+     "", "A : T", {}},
+    {"empty value wanted: a value, then the empty value", {"#EDITION:Y", "#TITLE:T", "#ARTIST:A", "#EDITION:", ": 0",
+     "E"}, SongFilterMode::Value, "#EDITION", "", nullptr, {}},
+    {"empty value wanted: tag after the deciding line", {"#TITLE:T", "#ARTIST:A", ": 0", "#EDITION:Y", "E"},
+     SongFilterMode::Value, "#EDITION", "", "A : T", {}},
+    {"empty value wanted: title only after the deciding line", {"#ARTIST:A", ": 0", "#TITLE:T", "E"},
+     SongFilterMode::Value, "#EDITION", "", nullptr, {}},
+    {"empty value wanted: no deciding line, a value", {"#TITLE:T", "#ARTIST:A", "#EDITION:Y", "E"},
+     SongFilterMode::Value, "#EDITION", "", nullptr, {}},
+    {"empty value wanted: no deciding line, the value on the last line", {"#TITLE:T", "#ARTIST:A", "#EDITION:Y"},
      SongFilterMode::Value, "#EDITION", "", "A : T", {}},
     {"empty value wanted: tag first", {"#EDITION:Y", "#TITLE:T", "#ARTIST:A", ": 0", "E"}, SongFilterMode::Value,
      "#EDITION", "", nullptr, {}},
@@ -147,7 +161,8 @@ std::vector<wxString> LazyLines(const wxString& path)
 }
 
 // Both readers split and decode like wxTextFile does for text it can decode,
-// and read what it cannot decode as Windows-1252.
+// skip a byte-order mark at the start, and read each line that is no UTF-8
+// as Windows-1252.
 TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
 {
     ScratchDir dir;
@@ -172,6 +187,14 @@ TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
         {"\xed\xa0\x80", {"\xc3\xad\xc2\xa0\xe2\x82\xac"}, false},
         // found by fuzzing: the C library decodes this beyond U+10FFFF
         {"#\xf4\x9b\x9b\x9b\n\r\n", {"#\xc3\xb4\xe2\x80\xba\xe2\x80\xba\xe2\x80\xba", ""}, false},
+        // a byte-order mark is no part of the first line, and only there
+        {"\xef\xbb\xbf#TITLE:T\r\n\xef\xbb\xbfx", {"#TITLE:T", "\xef\xbb\xbfx"}, false},
+        {"\xef\xbb\xbf", {}, false},
+        {"\xef\xbb\xbf\n", {""}, false},
+        {"\xef\xbb", {"\xc3\xaf\xc2\xbb"}, false},
+        // one stray byte spoils its own line only
+        {"#ARTIST:J\xc3\xbcrgen\n: 0 la\xe4\n#TITLE:Stra\xc3\x9f" "e",
+         {"#ARTIST:J\xc3\xbcrgen", ": 0 la\xc3\xa4", "#TITLE:Stra\xc3\x9f" "e"}, false},
     };
     for (const auto& row : rows)
     {
@@ -181,7 +204,7 @@ TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
         for (const char* line : row.lines)
             expected.push_back(U8(line));
         wxArrayString whole;
-        ASSERT_TRUE(ReadTextLines(path, whole));
+        ASSERT_TRUE(ReadTextLines(path, whole, 1000));
         EXPECT_EQ(Strings(whole), expected);
         EXPECT_EQ(LazyLines(path), expected);
         if (row.toolkitDecodes)
@@ -203,8 +226,10 @@ TEST(TextLines, MissingFolderOrOddFilesGiveNothing)
 {
     ScratchDir dir;
     wxArrayString lines;
-    EXPECT_FALSE(ReadTextLines(dir / "missing.txt", lines));
-    EXPECT_FALSE(ReadTextLines(dir.Path(), lines));
+    EXPECT_FALSE(ReadTextLines(dir / "missing.txt", lines, 1000));
+    EXPECT_FALSE(ReadTextLines(dir.Path(), lines, 1000));
+    WriteBytes(dir / "long.kvl", std::string(1001, 'x'));
+    EXPECT_FALSE(ReadTextLines(dir / "long.kvl", lines, 1000));
     TextFileLines lazy;
     EXPECT_FALSE(lazy.Read(dir / "missing.txt"));
     EXPECT_TRUE(lazy.empty());

@@ -18,6 +18,14 @@ std::vector<wxString> W(std::initializer_list<const char*> texts)
     return out;
 }
 
+std::string PlaylistHeader(const std::string& name, int count)
+{
+    return "######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"" + name +
+           "\" with " + std::to_string(count) +
+           " Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n#Name: " + name +
+           "\n#Songs:\n";
+}
+
 ExpectMessage DeleteQuestion(const char* name, int answer)
 {
     return ExpectMessage(wxS("Soll die Playlist ") + U8(name) +

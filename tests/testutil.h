@@ -134,6 +134,9 @@ private:
     int m_answer;
 };
 
+// The seven header lines the writer puts before the songs of a playlist.
+std::string PlaylistHeader(const std::string& name, int count);
+
 // The question before a playlist file is removed.
 ExpectMessage DeleteQuestion(const char* name, int answer);
 

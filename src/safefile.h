@@ -1,0 +1,38 @@
+// Writing files so that nothing is lost or clobbered, and the rules for the
+// names and paths of the files the program writes.
+#ifndef DUZEDAZIZODAVA_SAFEFILE_H
+#define DUZEDAZIZODAVA_SAFEFILE_H
+
+#include <cstddef>
+
+#include <wx/string.h>
+
+// What to do when no temporary file can be made beside the file.
+enum class WhenNoTempFile
+{
+    Fail,
+    WriteInPlace  // only where losing the old content half way does no harm
+};
+
+// Writes the bytes into a temporary file in the file's own folder and
+// renames it over the file once everything is on disk: one rename on one
+// file system. A symbolic link is written through to its target; a file the
+// user may not write (access W_OK) is left alone. On failure the file is
+// as it was and no temporary file stays behind. Quiet.
+bool ReplaceFileContents(const wxString& path, const void* data, std::size_t length,
+                         WhenNoTempFile fallback = WhenNoTempFile::Fail);
+
+// Makes a new file holding the bytes, written whole before it appears under
+// its name; an existing file (or link) of that name is never touched, and
+// then the result is false. Quiet.
+bool CreateFileExclusively(const wxString& path, const void* data, std::size_t length);
+
+// folder, the platform's path separator, name: joined as plain text.
+wxString JoinPath(const wxString& folder, const wxString& name);
+
+// A name that can stand for one file in a folder: no path separator (it
+// would address a file elsewhere) and no control character (U+0000 to
+// U+001F, U+007F), which no line of a text file can hold.
+bool IsPlainFileName(const wxString& name);
+
+#endif

@@ -1,0 +1,139 @@
+#include "textdecode.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <wx/strconv.h>
+
+namespace
+{
+// 0x80 to 0x9F; the five bytes Windows-1252 leaves undefined keep their own
+// value, as Windows itself decodes them.
+const wchar_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+}
+
+wxString DecodeWindows1252(const char* data, std::size_t length)
+{
+    std::wstring text(length, L'\0');
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        text[i] = (c >= 0x80 && c < 0xA0) ? kWindows1252High[c - 0x80] : static_cast<wchar_t>(c);
+    }
+    return wxString(text);
+}
+
+wxString DecodeFallback(const char* data, std::size_t length)
+{
+    return DecodeWindows1252(data, length);
+}
+
+bool IsValidUtf8(const char* data, std::size_t length)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + length;
+    while (p != end)
+    {
+        // plain ASCII eight bytes at a time
+        while (end - p >= 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80)
+        {
+            ++p;
+            continue;
+        }
+        std::size_t more;
+        unsigned long code;
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3, code = c & 0x07;
+        else
+            return false;
+        if (static_cast<std::size_t>(end - p) <= more)
+            return false;
+        for (std::size_t k = 1; k <= more; ++k)
+        {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        // no overlong forms, no surrogates, nothing past U+10FFFF
+        if ((more == 2 && code < 0x800) || (more == 3 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+bool LocaleIsUtf8()
+{
+    static const char probe[] = "\xc3\xa4";
+    return wxString(probe, wxConvLibc, 2) == wxString(wxS("\u00e4"));
+}
+
+LineDecoder LineDecoder::ForLocale()
+{
+    return LineDecoder(LocaleIsUtf8());
+}
+
+LineDecoder LineDecoder::ForUtf8()
+{
+    return LineDecoder(true);
+}
+
+wxString LineDecoder::operator()(const char* data, std::size_t length, TextEncoding* used) const
+{
+    TextEncoding encoding = TextEncoding::Utf8;
+    wxString text;
+    if (length == 0)
+    {
+    }
+    else if (m_utf8)
+    {
+        // The C library takes UTF-8 sequences beyond U+10FFFF, which no
+        // toolkit control can show: checked here, strictly.
+        if (IsValidUtf8(data, length))
+            text = wxString::FromUTF8(data, length);
+        else
+            encoding = TextEncoding::Fallback;
+    }
+    else
+    {
+        text = wxString(data, wxConvLibc, length);
+        encoding = text.empty() ? TextEncoding::Fallback : TextEncoding::Locale;
+    }
+    if (encoding == TextEncoding::Fallback)
+        text = DecodeFallback(data, length);
+    if (used)
+        *used = encoding;
+    return text;
+}
+
+bool EncodeText(const wxString& text, wxCharBuffer& bytes)
+{
+    if (text.empty())
+    {
+        bytes = wxCharBuffer(static_cast<size_t>(0));
+        return true;
+    }
+    bytes = text.mb_str(wxConvLibc);
+    return bytes.length() > 0;
+}
