@@ -1,11 +1,15 @@
 // A song folder full of things that are not songs: the load finishes, lists
 // exactly the readable valid songs, and shows nothing but the list.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+
+#include <wx/dir.h>
 
 #include "functions.h"
 #include "main.h"
@@ -181,4 +185,118 @@ TEST(HostileTreeAsUser, UnreadableEntriesAreLeftOut)
     for (size_t start = 0, end; (end = got.find('\x1f', start)) != std::string::npos; start = end + 1)
         found.push_back(wxString::FromUTF8(got.substr(start, end - start).c_str()));
     ExpectRows(found, false);
+}
+
+namespace
+{
+// The labels a scan lists, sorted, each followed by a line end.
+std::string ScanLabels(const wxString& folder)
+{
+    wxArrayString labels;
+    ScanSongFolder(folder, SongFilter(), nullptr, labels);
+    labels.Sort();
+    std::string out;
+    for (const wxString& label : labels)
+        out += std::string(label.utf8_str().data()) + "\n";
+    return out;
+}
+
+int OpenFiles()
+{
+    wxArrayString fds;
+    wxDir::GetAllFiles(wxS("/proc/self/fd"), &fds, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    return static_cast<int>(fds.size());
+}
+}
+
+// Folders reached along many paths are entered once: 30 levels with two
+// links each to the next would otherwise be 2^30 walks. Songs deeper than
+// the open-file limit allows folders open are still read. Each in a child
+// process that an alarm ends.
+TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
+{
+    ScratchDir songs;
+    std::string expected;
+    for (int i = 0; i <= 30; ++i)
+    {
+        const std::string level = ".levels/" + std::to_string(i);
+        Write(songs, (level + "/s.txt").c_str(), Song("Level", std::to_string(100 + i)));
+        expected += "Level : " + std::to_string(100 + i) + "\n";
+        if (i < 30)
+            for (const char* link : {"/a", "/b"})
+                Link(songs, ("../" + std::to_string(i + 1)).c_str(), (level + link).c_str());
+    }
+    Link(songs, ".levels/0", "web");
+    const ChildOutcome web = RunInChild([&] { return ScanLabels(songs.Path()) == expected ? 0 : 1; }, false, 60);
+    EXPECT_EQ(web.code, 0) << "14: did not end in time; 1: wrong songs";
+
+    // 1,000 levels, with a side branch every hundred levels, so that folders
+    // closed on the way down are opened again on the way back
+    ScratchDir deep;
+    std::string path = "d";
+    expected.clear();
+    for (int i = 1; i <= 1000; ++i)
+    {
+        path += "/d";
+        if (i % 100 == 0)
+        {
+            Write(deep, (path + "/side/s.txt").c_str(), Song("Side", std::to_string(1000 + i)));
+            expected += "Side : " + std::to_string(1000 + i) + "\n";
+        }
+    }
+    Write(deep, (path + "/s.txt").c_str(), Song("Bottom", "1000"));
+    expected = "Bottom : 1000\n" + expected;
+    const ChildOutcome down = RunInChild(
+        [&] {
+            // room for 64 folders and a few files beside what is open now
+            const rlim_t most = static_cast<rlim_t>(OpenFiles() + 64 + 16);
+            rlimit limit{most, most};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 2;
+            return ScanLabels(deep.Path()) == expected ? 0 : 1;
+        },
+        false, 60);
+    EXPECT_EQ(down.code, 0) << "14: did not end in time; 1: wrong songs";
+}
+
+// Files too big, endless or no files at all: the load ends, lists the
+// songs, and its memory stays bounded (the peak resident size of the child
+// process that loads, sanitizer builds included).
+TEST(HostileTreeBounds, HugeAndEndlessFilesKeepMemoryBounded)
+{
+    ScratchDir songs;
+    Write(songs, "ok/s.txt", Song("Small", "Song"));
+    const auto sparse = [&](const char* rel, off_t size, const std::string& head) {
+        Write(songs, rel, head);
+        ASSERT_EQ(truncate((songs / rel).utf8_str().data(), size), 0);
+    };
+    sparse("huge/4g.txt", off_t(4) << 30, "#TITLE:Huge\n#ARTIST:File\n");
+    for (int i = 0; i < 20; ++i)
+        sparse(("many/" + std::to_string(i) + ".txt").c_str(), off_t(200) << 20, "#TITLE:");
+    Link(songs, "/proc/self/pagemap", "proc/p.txt");
+    Link(songs, "/dev/zero", "proc/zero.txt");
+    ASSERT_EQ(mkfifo((songs / "ok/fifo.txt").utf8_str().data(), 0644), 0);
+    // a song whose deciding line lies beyond 16 MiB is judged as if the
+    // file ended there
+    sparse("late/s.txt", off_t(17) << 20, "#TITLE:Late\n#ARTIST:Song\n");
+    {
+        std::FILE* f = std::fopen((songs / "late/s.txt").utf8_str().data(), "ab");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\n: 0 la\nE\n", f);
+        std::fclose(f);
+    }
+
+    long atStart = 0;
+    {
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        long pages = 0;
+        long size = 0;
+        ASSERT_EQ(std::fscanf(statm, "%ld %ld", &size, &pages), 2);
+        std::fclose(statm);
+        atStart = pages * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    const ChildOutcome load =
+        RunInChild([&] { return ScanLabels(songs.Path()) == "Small : Song\n" ? 0 : 1; }, false, 120);
+    EXPECT_EQ(load.code, 0) << "14: did not end in time; 1: wrong songs; 134: out of memory";
+    EXPECT_LT(load.peakKb - atStart, 640L * 1024) << "peak " << load.peakKb << " kB, " << atStart << " kB at start";
 }

@@ -1,7 +1,7 @@
 // Playlist files, the playlist folder, and moving songs into the playlist.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/dir.h>
@@ -159,6 +159,28 @@ TEST_F(Playlists, FolderListingTakesPlainVisiblePlaylistFilesOnly)
 
 // The new file is what saving the empty playlist writes, so it is listed
 // and loads as an empty playlist.
+// A pipe named like a playlist cannot block the listing, and a file over
+// 64 MiB is unreadable, so it can never be loaded short and saved back.
+TEST_F(Playlists, ListingEndsAndSkipsPipesAndHugeFiles)
+{
+    WriteBytes(folder / "ok.kvl", "#Name: OK\nA : 1\n");
+    ASSERT_EQ(mkfifo((folder / "pipe.kvl").utf8_str().data(), 0644), 0);
+    for (const char* big : {"max.kvl", "over.kvl"})
+        WriteBytes(folder / big, std::string("#Name: ") + big + "\nA : 1\n");
+    ASSERT_EQ(truncate((folder / "max.kvl").utf8_str().data(), off_t(64) << 20), 0);
+    ASSERT_EQ(truncate((folder / "over.kvl").utf8_str().data(), (off_t(64) << 20) + 1), 0);
+    const ChildOutcome listing = RunInChild(
+        [&] {
+            wxArrayString names = ListPlaylistNames(folder.Path());
+            names.Sort();
+            wxArrayString lines;
+            const bool overRead = ReadPlaylistFile(folder / "over.kvl", lines);
+            return Strings(names) == W({"OK", "max.kvl"}) && !overRead ? 0 : 1;
+        },
+        false, 60);
+    EXPECT_EQ(listing.code, 0) << "14: did not end in time; 1: wrong names";
+}
+
 TEST_F(Playlists, CreatingMakesAnEmptyPlaylistOnlyWhereNoneExists)
 {
     bool created = false;
@@ -201,8 +223,8 @@ TEST_F(Playlists, DeletingAsksFirstAndReportsTheOutcome)
 }
 
 // A name from a file's name line or from the user must not reach outside
-// the playlist folder.
-TEST_F(Playlists, NamesWithPathSeparatorsAddressNoFile)
+// the playlist folder, nor hold what no line of a file can hold.
+TEST_F(Playlists, NamesWithPathSeparatorsOrControlCharactersAddressNoFile)
 {
     ScratchDir root;
     const wxString inner = root / "playlists";
@@ -212,7 +234,8 @@ TEST_F(Playlists, NamesWithPathSeparatorsAddressNoFile)
     WriteBytes(root / "a/b.kvl", "#Name: b\nA : 1\n");
     Fill(frame->PlaylistSongList, {"S : 1"});
     const auto before = Snapshot(root.Path());
-    for (const char* name : {"../x", "a/b", "/tmp/evil", "../playlists/ok"})
+    for (const char* name : {"../x", "a/b", "/tmp/evil", "../playlists/ok", "Rock\nPop", "Rock\rPop", "Tab\t",
+                             "\x7f", "\x01"})
     {
         SCOPED_TRACE(name);
         bool result = true;
@@ -227,45 +250,38 @@ TEST_F(Playlists, NamesWithPathSeparatorsAddressNoFile)
     EXPECT_FALSE(Exists(wxS("/tmp/evil.kvl")));
 }
 
+// Names as long as the file system allows: what can be created can be
+// saved; one byte more creates nothing.
+TEST_F(Playlists, LongestNamesCanBeCreatedAndSaved)
+{
+    const std::string longest(251, 'n');  // with ".kvl" the longest file name
+    wxArrayString songs;
+    songs.Add(wxS("S : 1"));
+    EXPECT_EQ(CreatePlaylistFile(folder.Path(), U8(longest.c_str())), PlaylistFileStatus::Done);
+    EXPECT_EQ(SavePlaylistFile(folder.Path(), U8(longest.c_str()), songs), PlaylistFileStatus::Done);
+    EXPECT_EQ(ReadBytes(folder / (longest + ".kvl").c_str()), PlaylistHeader(longest, 1) + "S : 1\n");
+    EXPECT_EQ(CreatePlaylistFile(folder.Path(), U8((longest + "n").c_str())), PlaylistFileStatus::Failed);
+    EXPECT_EQ(Snapshot(folder.Path()).size(), 1u);
+}
+
 // As root no folder is read-only, so the write is cut short by a file size
 // limit in a child process: the new content never fits.
 TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     const std::string old = PlaylistHeader("Big", 1) + "Old : Song\n";
     WriteBytes(folder / "Big.kvl", old);
+    wxArrayString songs;
     for (int i = 0; i < 200; ++i)
-        frame->PlaylistSongList->Append(wxString::Format(wxS("Artist %03d : A rather long song title"), i));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        int reported = 0;
-        class Seen : public wxExpectModalBase<wxMessageDialog, Seen>
-        {
-        public:
-            explicit Seen(int& flag) : m_flag(&flag) {}
-
-        protected:
-            int OnInvoked(wxMessageDialog* dialog) const override
-            {
-                *m_flag = dialog->GetMessage() == wxString(wxS("Achtung: Die Playlist konnte nicht gespeichert werden!"))
-                              ? 1 : 2;
-                return wxID_OK;
-            }
-
-        private:
-            int* m_flag;
-        };
-        wxTEST_DIALOG(WritePlaylist(wxS("Big"), folder.Path(), frame->PlaylistSongList), Seen(reported));
-        _exit(reported == 1 ? 0 : 10 + reported);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure message was not shown";
+        songs.Add(wxString::Format(wxS("Artist %03d : A rather long song title"), i));
+    const ChildOutcome outcome = RunInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{1000, 1000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return SavePlaylistFile(folder.Path(), wxS("Big"), songs) == PlaylistFileStatus::Failed ? 0 : 1;
+        },
+        false, 60);
+    EXPECT_EQ(outcome.code, 0) << "the save did not fail";
     EXPECT_EQ(ReadBytes(folder / "Big.kvl"), old);
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);

@@ -1,10 +1,12 @@
 // The settings file: its exact bytes, the line ends it reads, and how the
 // main window uses it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/dir.h>
 
 #include "main.h"
+#include "playlistfile.h"
 #include "settings.h"
 #include "testutil.h"
 
@@ -51,6 +53,9 @@ TEST(SettingsFile, ReadsAnyLineEndAndToleratesShortFiles)
         {"a\nb", "a", "b"},         {"a\r\nb", "a", "b"},   {"a\rb", "a", "b"},
         {"a\nb\nc\n", "a", "b"},    {"a", "a", ""},         {"a\n", "a", ""},
         {"", "", ""},               {"\nb", "", "b"},       {"\xc3\xa4\r\n\xc3\xb6", "\xc3\xa4", "\xc3\xb6"},
+        {"\xef\xbb\xbf/a\n/b", "/a", "/b"},
+        // a hand edit in Windows-1252 spoils neither folder
+        {"/home/anna/Lieder f\xfcr Oma\n/p\xc3\xa4", "/home/anna/Lieder f\xc3\xbcr Oma", "/p\xc3\xa4"},
     };
     for (const auto& row : rows)
     {
@@ -63,6 +68,8 @@ TEST(SettingsFile, ReadsAnyLineEndAndToleratesShortFiles)
     }
     wxString song, playlist;
     EXPECT_FALSE(ReadSettingsFile(dir / "missing", song, playlist));
+    MakeDirs(dir / "folder");
+    EXPECT_FALSE(ReadSettingsFile(dir / "folder", song, playlist));
 }
 
 // Replacing a file through a private temporary file must not leave the
@@ -96,6 +103,113 @@ TEST(SettingsFile, FailedWriteLeavesNothingBehind)
     EXPECT_FALSE(WriteSettingsFile(dir / "no/such/folder/KOVA_settings", wxS("a"), wxS("b")));
 }
 
+// The file named without a folder is replaced in the working directory,
+// whatever the system's temporary folder is.
+TEST(SettingsFile, TemporaryFileLivesBesideTheFile)
+{
+    ScratchDir dir;
+    const wxString oldCwd = wxGetCwd();
+    wxString oldTmp;
+    const bool hadTmp = wxGetEnv(wxS("TMPDIR"), &oldTmp);
+    ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
+    wxSetEnv(wxS("TMPDIR"), dir / "no such folder");
+    const bool written = WriteSettingsFile(kSettingsFileName, wxS("a"), wxS("b"));
+    if (hadTmp)
+        wxSetEnv(wxS("TMPDIR"), oldTmp);
+    else
+        wxUnsetEnv(wxS("TMPDIR"));
+    wxSetWorkingDirectory(oldCwd);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), "a\nb");
+}
+
+namespace
+{
+struct WhereCase
+{
+    const char* what;
+    bool playlist;     // else the settings file
+    mode_t folderMode;
+    int fileMode;      // -1: no file yet
+    bool viaLink;      // the name is a link to a file in another folder
+    bool written;
+};
+
+const WhereCase kWhereCases[] = {
+    {"settings file", false, 0755, 0644, false, true},
+    {"read-only settings file", false, 0755, 0444, false, false},
+    {"settings file in a folder the user may not write: in place", false, 0555, 0644, false, true},
+    {"no settings file, folder the user may not write", false, 0555, -1, false, false},
+    {"settings file through a link", false, 0755, 0644, true, true},
+    {"read-only settings file through a link", false, 0755, 0444, true, false},
+    {"playlist", true, 0755, 0644, false, true},
+    {"read-only playlist", true, 0755, 0444, false, false},
+    {"playlist in a folder the user may not write: never in place", true, 0555, 0644, false, false},
+    {"playlist through a link", true, 0755, 0644, true, true},
+};
+
+void GiveToNobody(const wxString& path)
+{
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(lchown(path.utf8_str().data(), 65534, 65534), 0);
+    }
+}
+}
+
+// "May write" is what the system answers for the user; as root the writes
+// are tried as user 65534 in a child process.
+TEST(SettingsFile, WrittenWhereItIsAndOnlyWhereItMayBe)
+{
+    const std::string songs = "S : 1";
+    for (const WhereCase& c : kWhereCases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchDir root;
+        ASSERT_EQ(chmod(root.Path().utf8_str().data(), 0755), 0);
+        const wxString folder = root / "f";
+        const wxString name = folder + (c.playlist ? wxS("/P.kvl") : wxS("/KOVA_settings"));
+        MakeDirs(folder);
+        MakeDirs(root / "t");
+        const wxString file = c.viaLink ? root / "t/real" : name;
+        if (c.fileMode >= 0)
+        {
+            WriteBytes(file, "old");
+            GiveToNobody(file);
+            ASSERT_EQ(chmod(file.utf8_str().data(), static_cast<mode_t>(c.fileMode)), 0);
+        }
+        if (c.viaLink)
+        {
+            ASSERT_EQ(symlink("../t/real", name.utf8_str().data()), 0);
+        }
+        GiveToNobody(folder);
+        GiveToNobody(root / "t");
+        ASSERT_EQ(chmod(folder.utf8_str().data(), c.folderMode), 0);
+        const ChildOutcome outcome = RunInChild(
+            [&] {
+                wxArrayString list;
+                list.Add(wxS("S : 1"));
+                const bool ok = c.playlist ? SavePlaylistFile(folder, wxS("P"), list) == PlaylistFileStatus::Done
+                                           : WriteSettingsFile(name, wxS("a"), wxS("b"));
+                return ok ? 0 : 1;
+            },
+            true, 60);
+        ASSERT_NE(outcome.code, 125) << "cannot act as user 65534";
+        EXPECT_EQ(outcome.code, c.written ? 0 : 1);
+        const std::string expected = c.playlist ? PlaylistHeader("P", 1) + songs + "\n" : "a\nb";
+        EXPECT_EQ(ReadBytes(file), c.written ? expected : c.fileMode >= 0 ? "old" : "<missing>");
+        if (c.viaLink)
+        {
+            struct stat st;
+            ASSERT_EQ(lstat(name.utf8_str().data(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+        // no temporary file stays behind
+        ASSERT_EQ(chmod(folder.utf8_str().data(), 0755), 0);
+        EXPECT_EQ(Snapshot(root.Path()).size(), c.viaLink ? 2u : c.fileMode >= 0 ? 1u : 0u);
+    }
+}
+
 namespace
 {
 // The window reads the file of the working directory when it is made.
@@ -123,6 +237,14 @@ protected:
 
 TEST_F(SettingsAtStart, MissingFileKeepsTheDefaults)
 {
+    Start(nullptr);
+    EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
+    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));
+}
+
+TEST_F(SettingsAtStart, AFolderInTheFilesPlaceKeepsTheDefaults)
+{
+    MakeDirs(dir / "KOVA_settings");
     Start(nullptr);
     EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));

@@ -1,5 +1,9 @@
 // The song folder scan, the song list, the tag filter and their handlers.
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <wx/filename.h>
 
@@ -7,6 +11,7 @@
 #include "main.h"
 #include "quickcontrols.h"
 #include "settings.h"
+#include "songscan.h"
 #include "testutil.h"
 
 namespace
@@ -150,14 +155,34 @@ TEST_F(SongLibrary, LinksBackIntoTheTreeAreNotFollowedButOthersAre)
     EXPECT_EQ(Songs(), W({"Far : Away", "One : Song", "Two : Song"}));
 }
 
-TEST_F(SongLibrary, OlderSongFilesInWindows1252AreReadToo)
+// Bytes as editors save them: a byte-order mark, Windows-1252 throughout, or
+// UTF-8 with one stray byte, which spoils only its own line.
+TEST_F(SongLibrary, SongFilesAsEditorsSaveThem)
 {
-    MakeDirs(songs / "alt");
-    WriteBytes(songs / "alt/s.txt", "#TITLE:\xdc" "bermorgen\r\n#ARTIST:Grete M\xf6hrle\r\n#GENRE:Schlager\r\n:"
-                                    " 0\r\nE\r\n");
-    Song("neu/s.txt", "J\xc3\xbcrgen", "Stra\xc3\x9f" "e");
-    Load();
-    EXPECT_EQ(Songs(), W({"Grete M\xc3\xb6hrle : \xc3\x9c" "bermorgen", "J\xc3\xbcrgen : Stra\xc3\x9f" "e"}));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* label;
+    } rows[] = {
+        {"byte-order mark", "\xef\xbb\xbf#TITLE:Mark\r\n#ARTIST:Byte\r\n: 0\r\nE\r\n", "Byte : Mark"},
+        {"byte-order mark, artist first", "\xef\xbb\xbf#ARTIST:A\n#TITLE:T\n: 0\nE\n", "A : T"},
+        {"Windows-1252 throughout",
+         "#TITLE:\xdc" "bermorgen\r\n#ARTIST:Grete M\xf6hrle\r\n#GENRE:Schlager\r\n: 0 la\xe4\r\nE\r\n",
+         "Grete M\xc3\xb6hrle : \xc3\x9c" "bermorgen"},
+        {"UTF-8 with a stray byte in a lyric", "#TITLE:Stra\xc3\x9f" "e\n#ARTIST:J\xc3\xbcrgen\n: 0 la\xe4\nE\n",
+         "J\xc3\xbcrgen : Stra\xc3\x9f" "e"},
+        {"UTF-8 title, Windows-1252 artist", "#TITLE:Stra\xc3\x9f" "e\n#ARTIST:J\xfcrgen\n: 0\nE\n",
+         "J\xc3\xbcrgen : Stra\xc3\x9f" "e"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MakeDirs(songs / "a");
+        WriteBytes(songs / "a/s.txt", row.bytes);
+        Load();
+        EXPECT_EQ(Songs(), W({row.label}));
+    }
 }
 
 TEST_F(SongLibrary, ReadTextfileAppendsOneSong)
@@ -251,6 +276,41 @@ TEST_F(SongLibrary, ChoosingAValueLoadsTheFilteredList)
     Choose(frame->TagChoice, 0, idChangeTag);
     Send(idLoadSongs);
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (3 Songs geladen):"));
+}
+
+// A file system mounted inside the song folder numbers its folders anew,
+// so a folder below the mount point may carry the inode number of one
+// above it: each folder is known by its own device and inode.
+TEST(SongFolderMount, SongsBelowAMountPointAreAllRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    ScratchDir top;
+    const wxString outer = top / "songs";
+    const wxString inner = outer + wxS("/1/m");
+    MakeDirs(outer);
+    if (mount("none", outer.utf8_str().data(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    // the same shape on both file systems, so the inode numbers meet
+    const auto fill = [](const wxString& root, const char* artist) {
+        MakeDirs(root + wxS("/1/2/3"));
+        WriteBytes(root + wxS("/1/s.txt"), SongText(artist, "1"));
+        WriteBytes(root + wxS("/1/2/s.txt"), SongText(artist, "2"));
+        WriteBytes(root + wxS("/1/2/3/s.txt"), SongText(artist, "3"));
+    };
+    fill(outer, "Outer");
+    MakeDirs(inner);
+    const bool mounted = mount("none", inner.utf8_str().data(), "tmpfs", 0, "size=1m") == 0;
+    if (mounted)
+        fill(inner, "Inner");
+    wxArrayString labels;
+    ScanSongFolder(outer, SongFilter(), nullptr, labels);
+    if (mounted)
+        umount2(inner.utf8_str().data(), MNT_DETACH);
+    umount2(outer.utf8_str().data(), MNT_DETACH);
+    ASSERT_TRUE(mounted) << std::strerror(errno);
+    labels.Sort();
+    EXPECT_EQ(Strings(labels), W({"Inner : 1", "Inner : 2", "Inner : 3", "Outer : 1", "Outer : 2", "Outer : 3"}));
 }
 
 TEST(QuickChoice, StaysAnOrdinaryChoiceWithManyEntries)

@@ -1,6 +1,9 @@
 #include "testutil.h"
 
 #include <cstdlib>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +19,34 @@ std::vector<wxString> W(std::initializer_list<const char*> texts)
     for (const char* t : texts)
         out.push_back(U8(t));
     return out;
+}
+
+ChildOutcome RunInChild(const std::function<int()>& work, bool asNobody, unsigned seconds)
+{
+    ChildOutcome outcome;
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        ADD_FAILURE() << "cannot fork";
+        return outcome;
+    }
+    if (child == 0)
+    {
+        alarm(seconds);
+        if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
+        _exit(work());
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+    {
+        ADD_FAILURE() << "lost the child process";
+        return outcome;
+    }
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.peakKb = usage.ru_maxrss;
+    return outcome;
 }
 
 std::string PlaylistHeader(const std::string& name, int count)

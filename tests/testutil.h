@@ -3,6 +3,7 @@
 #ifndef DUZEDAZIZODAVA_TESTUTIL_H
 #define DUZEDAZIZODAVA_TESTUTIL_H
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,6 +134,18 @@ private:
     wxString m_value;
     int m_answer;
 };
+
+// What a child process did: its exit code (128 + the signal that ended it)
+// and the peak of its resident memory.
+struct ChildOutcome
+{
+    int code = -1;
+    long peakKb = 0;
+};
+
+// Runs work in a forked child, ended by SIGALRM after the given seconds.
+// asNobody: as user and group 65534 when the test runs as root.
+ChildOutcome RunInChild(const std::function<int()>& work, bool asNobody, unsigned seconds);
 
 // The seven header lines the writer puts before the songs of a playlist.
 std::string PlaylistHeader(const std::string& name, int count);
