@@ -1,9 +1,12 @@
 #include "functions.h"
 
-#include <unordered_map>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "songheader.h"
+#include "songload.h"
 #include "songscan.h"
 
 namespace
@@ -152,15 +155,44 @@ wxArrayString EntriesOf(const wxChoice* choice)
     return entries;
 }
 
+int g_slowLoadDelay = 1000;
+std::function<void(wxProgressDialog&)> g_progressHook;
+
 // Takes what a scan finds into copies: the song list and the tag lists
-// change only once the scan is done.
+// change only once the scan is done. Given a window, a scan that runs
+// longer than the delay shows its progress in a dialog that can cancel it.
 class SongLoad : public SongReceiver
 {
 public:
-    SongLoad(const wxArrayString& tagNames, const std::vector<wxArrayString>& tagValueLists)
-        : m_tags(tagNames, tagValueLists)
+    SongLoad(const wxArrayString& tagNames, const std::vector<wxArrayString>& tagValueLists,
+             wxWindow* window = nullptr)
+        : m_tags(tagNames, tagValueLists), m_window(window), m_start(std::chrono::steady_clock::now())
     {
     }
+
+    bool Continue() override
+    {
+        if (!m_window)
+            return true;
+        if (!m_progress)
+        {
+            if (std::chrono::steady_clock::now() - m_start < std::chrono::milliseconds(g_slowLoadDelay))
+                return true;
+            // the toolkit's time labels would be English: none
+            m_progress.reset(new wxProgressDialog(wxS("Lade Songs"), Found(), 100, m_window,
+                                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT));
+            if (wxWindow* cancel = m_progress->FindWindow(wxID_CANCEL))
+                cancel->SetLabel(wxS("Abbrechen"));
+            m_progress->Layout();
+        }
+        bool going = m_progress->Pulse(Found());
+        if (g_progressHook)
+            g_progressHook(*m_progress);
+        going = going && !m_progress->WasCancelled();
+        return going;
+    }
+
+    void CloseProgress() { m_progress.reset(); }
 
     void Take(SongResult& song) override
     {
@@ -185,8 +217,16 @@ public:
     }
 
 private:
+    wxString Found() const
+    {
+        return wxString::Format(wxS("%d Songs gefunden"), static_cast<int>(m_labels.size()));
+    }
+
     TagTable m_tags;
     wxArrayString m_labels;
+    wxWindow* m_window;
+    std::chrono::steady_clock::time_point m_start;
+    std::unique_ptr<wxProgressDialog> m_progress;
 };
 
 SongFilter FilterOf(wxChoice* tagChoice, wxChoice* tagValueChoice)
@@ -196,8 +236,18 @@ SongFilter FilterOf(wxChoice* tagChoice, wxChoice* tagValueChoice)
 }
 }
 
-void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
-                 wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
+void SetSlowLoadDelay(int milliseconds)
+{
+    g_slowLoadDelay = milliseconds;
+}
+
+void SetLoadProgressHook(std::function<void(wxProgressDialog&)> hook)
+{
+    g_progressHook = std::move(hook);
+}
+
+bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
+                  std::vector<wxArrayString>& tagValueLists)
 {
     const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
     const bool rebuild = filter.mode == SongFilterMode::None;
@@ -208,9 +258,11 @@ void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tag
         names.Add(kNoTagFilter);
         lists.emplace_back();
     }
-    SongLoad load(names, lists);
-    if (!ScanSongFolder(folder, filter, load))
-        return;
+    SongLoad load(names, lists, wxGetTopLevelParent(songList));
+    const bool complete = ScanSongFolder(folder, filter, load);
+    load.CloseProgress();
+    if (!complete)
+        return false;
     songList->Clear();
     if (rebuild)
     {
@@ -220,6 +272,13 @@ void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tag
         tagValueLists.assign(1, wxArrayString());
     }
     load.Commit(songList, tagChoice, tagValueLists, rebuild);
+    return true;
+}
+
+void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
+                 wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
+{
+    LoadAllSongs(folder, songList, tagChoice, tagValueChoice, tagValueLists);
 }
 
 void GetAllTextfiles(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,

@@ -12,6 +12,7 @@
 #include "quickcontrols.h"
 #include "settings.h"
 #include "songheader.h"
+#include "songload.h"
 
 // Defined in this order on purpose: the event table below copies the values.
 const int idMenuQuit = wxNewId();
@@ -271,7 +272,8 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
 {
     SaveSettings();
     wxBusyCursor busy;
-    GetAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists);
+    if (!LoadAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists))
+        return;
     const int n = static_cast<int>(SongList->GetCount());
     wxString heading;
     if (TagChoice->GetStringSelection() == kNoTagFilter)

@@ -225,7 +225,7 @@ bool SongScan::Run(const wxString& folder)
         readers.emplace_back([this] { Read(); });
 
     size_t next = 0;
-    bool going = true;
+    bool going = m_receiver.Continue();
     auto lastAsked = std::chrono::steady_clock::now();
     while (going)
     {

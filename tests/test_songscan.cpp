@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include <wx/filename.h>
+#include <wx/progdlg.h>
+#include <wx/uiaction.h>
 
 #include "functions.h"
 #include "main.h"
 #include "quickcontrols.h"
 #include "settings.h"
+#include "songload.h"
 #include "songscan.h"
 #include "testutil.h"
 
@@ -276,6 +279,111 @@ TEST_F(SongLibrary, ChoosingAValueLoadsTheFilteredList)
     Choose(frame->TagChoice, 0, idChangeTag);
     Send(idLoadSongs);
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (3 Songs geladen):"));
+}
+
+namespace
+{
+class SlowLoad : public SongLibrary
+{
+protected:
+    void TearDown() override
+    {
+        SetSlowLoadDelay(1000);
+        SetLoadProgressHook(nullptr);
+        SongLibrary::TearDown();
+    }
+
+    struct Window
+    {
+        std::vector<wxString> songs;
+        std::vector<wxString> tags;
+        std::vector<std::vector<wxString>> values;
+        wxString heading;
+        bool operator==(const Window& o) const
+        {
+            return songs == o.songs && tags == o.tags && values == o.values && heading == o.heading;
+        }
+    };
+    Window Now()
+    {
+        Window now{Songs(), Tags(), {}, frame->SongListHeading->GetLabel()};
+        for (const wxArrayString& list : frame->TagValueLists)
+            now.values.push_back(Strings(list));
+        return now;
+    }
+};
+
+std::vector<wxString> TextsOf(wxWindow* window)
+{
+    std::vector<wxString> texts;
+    for (wxWindow* child : window->GetChildren())
+        if (dynamic_cast<wxStaticText*>(child))
+            texts.push_back(child->GetLabel());
+    return texts;
+}
+}
+
+// A load that runs longer than the delay shows its progress; the tests set
+// the delay to nothing. Cancelled with the dialog's button, it leaves the
+// window as it was.
+TEST_F(SlowLoad, ShowsProgressAndCancelLeavesTheWindowAsItWas)
+{
+    Song("1/s.txt", "A", "T1", "#EDITION:X\n");
+    frame->SongFolderText->SetValue(songs.Path());
+    int shown = 0;
+    SetLoadProgressHook([&](wxProgressDialog&) { ++shown; });
+    Send(idLoadSongs);
+    EXPECT_EQ(shown, 0) << "a quick load shows nothing new";
+
+    Song("1/2/s.txt", "B", "T2", "#GENRE:Pop\n");
+    SetSlowLoadDelay(0);
+    SetLoadProgressHook([&](wxProgressDialog& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.GetTitle(), wxS("Lade Songs"));
+        EXPECT_EQ(dialog.GetParent(), frame);
+        // the message alone: no time labels
+        const std::vector<wxString> texts = TextsOf(&dialog);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].Matches(wxS("* Songs gefunden"))) << texts[0];
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->GetLabel(), wxS("Abbrechen"));
+    });
+    Send(idLoadSongs);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(Songs(), W({"A : T1", "B : T2"}));
+    EXPECT_EQ(Tags(), W({"Keine Sortierung nach Tags", "#EDITION", "#GENRE"}));
+
+    const Window before = Now();
+    ScratchDir other;
+    MakeDirs(other / "x");
+    WriteBytes(other / "x/s.txt", SongText("C", "T3", "#YEAR:1999\n"));
+    frame->SongFolderText->SetValue(other.Path());
+    frame->PlaylistFolderText->SetValue(wxS("/p"));
+    bool cancelled = false;
+    SetLoadProgressHook([&](wxProgressDialog& dialog) {
+        if (cancelled)
+            return;
+        // a real click on the shown button
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        wxUIActionSimulator sim;
+        for (int tries = 0; tries < 200 && !dialog.WasCancelled(); ++tries)
+        {
+            if (tries % 50 == 0)
+            {
+                sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+                sim.MouseClick();
+            }
+            wxMilliSleep(10);
+            wxYield();
+        }
+        cancelled = dialog.WasCancelled();
+    });
+    Send(idLoadSongs);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string(other.Path().utf8_str().data()) + "\n/p");
 }
 
 // A file system mounted inside the song folder numbers its folders anew,

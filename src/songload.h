@@ -1,0 +1,28 @@
+// "Lade Songs" as the window runs it: the song list and the tag lists are
+// replaced only when the load is complete, and a load that takes longer
+// than a moment shows its progress and can be cancelled.
+#ifndef DUZEDAZIZODAVA_SONGLOAD_H
+#define DUZEDAZIZODAVA_SONGLOAD_H
+
+#include <functional>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/progdlg.h>
+#include <wx/string.h>
+
+// Does what GetAllSongs does; false when the user cancelled, and then the
+// list, the tag choice and the table are exactly as they were.
+bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
+                  std::vector<wxArrayString>& tagValueLists);
+
+// How long a load runs before its progress dialog shows (about a second).
+void SetSlowLoadDelay(int milliseconds);
+
+// Called with the progress dialog each time it is brought up to date; for
+// tests, which answer it as a user would.
+void SetLoadProgressHook(std::function<void(wxProgressDialog&)> hook);
+
+#endif
