@@ -9,6 +9,10 @@
 #include "songload.h"
 #include "songscan.h"
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 namespace
 {
 // Which values a list holds, found in constant time: a flat table of hashes
@@ -155,6 +159,46 @@ wxArrayString EntriesOf(const wxChoice* choice)
     return entries;
 }
 
+// While it lives, the list's rows are changed without its view: GTK would
+// otherwise update the view for every row removed and inserted.
+class DetachedRows
+{
+public:
+    explicit DetachedRows(wxCheckListBox* list) : m_list(list)
+    {
+#ifdef __WXGTK__
+        m_model = gtk_tree_view_get_model(list->m_treeview);
+        if (m_model)
+        {
+            g_object_ref(m_model);
+            gtk_tree_view_set_model(list->m_treeview, nullptr);
+        }
+#else
+        list->Freeze();
+#endif
+    }
+    ~DetachedRows()
+    {
+#ifdef __WXGTK__
+        if (m_model)
+        {
+            gtk_tree_view_set_model(m_list->m_treeview, m_model);
+            g_object_unref(m_model);
+        }
+#else
+        m_list->Thaw();
+#endif
+    }
+    DetachedRows(const DetachedRows&) = delete;
+    DetachedRows& operator=(const DetachedRows&) = delete;
+
+private:
+    wxCheckListBox* m_list;
+#ifdef __WXGTK__
+    GtkTreeModel* m_model = nullptr;
+#endif
+};
+
 int g_slowLoadDelay = 1000;
 std::function<void(wxProgressDialog&)> g_progressHook;
 
@@ -202,12 +246,22 @@ public:
             m_labels.Add(song.label);
     }
 
-    // Appends the songs found, and the tags met without a filter.
+    // Appends the songs found (in place of the old ones when replace is
+    // set), and the tags met without a filter.
     void Commit(wxCheckListBox* songList, wxChoice* tagChoice, std::vector<wxArrayString>& tagValueLists,
-                bool withTags)
+                bool withTags, bool replace = false)
     {
-        if (!m_labels.empty())
+        if (replace)
+        {
+            DetachedRows detached(songList);
+            songList->Clear();
+            if (!m_labels.empty())
+                songList->Append(m_labels);
+        }
+        else if (!m_labels.empty())
+        {
             songList->Append(m_labels);
+        }
         if (!withTags)
             return;
         const wxArrayString names = m_tags.NewNames();
@@ -263,7 +317,6 @@ bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* ta
     load.CloseProgress();
     if (!complete)
         return false;
-    songList->Clear();
     if (rebuild)
     {
         tagChoice->Clear();
@@ -271,7 +324,7 @@ bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* ta
         tagChoice->Select(0);
         tagValueLists.assign(1, wxArrayString());
     }
-    load.Commit(songList, tagChoice, tagValueLists, rebuild);
+    load.Commit(songList, tagChoice, tagValueLists, rebuild, true);
     return true;
 }
 

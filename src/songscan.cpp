@@ -81,7 +81,7 @@ public:
 
 private:
     static constexpr size_t kJobFiles = 16;
-    static constexpr size_t kReaders = 4;
+    static constexpr size_t kReaders = 8;
     static constexpr size_t kJobsWaiting = kReaders;
     static constexpr size_t kResultBytes = size_t(32) << 20;
     static constexpr size_t kResultBatches = 8 * kReaders;
