@@ -120,6 +120,11 @@ private:
     void KeepFewFoldersOpen();
 
     std::vector<Frame> m_frames;  // the way down from the song folder
+#ifdef __linux__
+    std::unique_ptr<char[]> m_entryBuffer;
+#else
+    int m_entryBuffer = 0;
+#endif
     std::set<FolderId> m_entered;
     size_t m_openFolders = 0;
 #else
@@ -273,16 +278,30 @@ using FolderEntry = dirent;
 #endif
 
 // The entries of an open folder. On Linux the entries are read straight
-// from the kernel: opening a folder stream costs two more system calls per
-// folder, and a load visits one folder per song.
+// from the kernel, into a buffer the walk keeps: opening a folder stream
+// costs two more system calls per folder, and a load visits one folder per
+// song.
 class FolderEntries
 {
 public:
-    explicit FolderEntries(int fd)
 #ifdef __linux__
-        : m_fd(fd)
+    static constexpr size_t kBufferSize = 16384;
+    using Buffer = std::unique_ptr<char[]>;
+#else
+    using Buffer = int;
+#endif
+
+    FolderEntries(int fd, Buffer& buffer)
+#ifdef __linux__
+        : m_fd(fd), m_buffer(buffer)
 #endif
     {
+#ifdef __linux__
+        if (!m_buffer)
+            m_buffer.reset(new char[kBufferSize]);
+#else
+        (void)buffer;
+#endif
 #ifndef __linux__
         const int own = dup(fd);
         m_dir = own >= 0 ? fdopendir(own) : nullptr;
@@ -322,8 +341,7 @@ public:
 private:
 #ifdef __linux__
     int m_fd;
-    static constexpr size_t kBufferSize = 16384;
-    std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
+    Buffer& m_buffer;
     size_t m_filled = 0;
     size_t m_next = 0;
 #else
@@ -373,7 +391,7 @@ int OpenFolderAt(int folder, const char* name)
 // notes its subfolders for the walk to enter later.
 void SongScan::List(Frame& frame, bool readFiles)
 {
-    FolderEntries entries(frame.fd);
+    FolderEntries entries(frame.fd, m_entryBuffer);
     while (const FolderEntry* entry = entries.Next())
     {
         if (Stopped())
