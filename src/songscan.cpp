@@ -84,7 +84,7 @@ private:
     static constexpr size_t kReaders = 8;
     static constexpr size_t kJobsWaiting = kReaders;
     static constexpr size_t kResultBytes = size_t(32) << 20;
-    static constexpr size_t kResultBatches = 8 * kReaders;
+    static constexpr size_t kResultBatches = 1024;
 
     // the walk's side
     void Walk(const wxString& folder);
