@@ -3,6 +3,7 @@
 // Run under a display (xvfb-run); see the README's performance section.
 //   dzz_bench [--sizes 10000,20000,50000] [--before-max 20000]
 //             [--choice-before-max 5000] [--dir DIR]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <wx/wx.h>
 
+#include "idle.h"
 #include "library.h"
 #include "literal.h"
 #include "main.h"
@@ -35,6 +37,23 @@ void Report(const char* what, int n, double before, double after)
         std::printf("%-44s %7d %12s %10.3f s\n", what, n, "-", after);
     else
         std::printf("%-44s %7d %10.3f s %10.3f s\n", what, n, before, after);
+    std::fflush(stdout);
+}
+
+// A wait against its baseline, timed the same way in the same run: the
+// median of three runs of each, taken in turns.
+void ReportRatio(const char* what, int n, const std::function<double()>& baseline,
+                 const std::function<double()>& ours)
+{
+    std::vector<double> b, a;
+    for (int i = 0; i < 3; ++i)
+    {
+        b.push_back(baseline());
+        a.push_back(ours());
+    }
+    std::sort(b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    std::printf("%-44s %7d %10.3f s %10.3f s  ratio %.2f\n", what, n, b[1], a[1], a[1] / b[1]);
     std::fflush(stdout);
 }
 
@@ -187,12 +206,37 @@ void Run(const Options& o, int n)
     }
     Report("then tag #COVER (clear and refill)", n, b, Seconds([&] { frame->OnChangeTag(event); }));
 
+    // what the user waits for: the handler and the toolkit's deferred work
+    Pick(frame->TagChoice, wxS("Keine Sortierung nach Tags"));
+    frame->OnLoadSongs(event);
+    UntilIdle();
+    const auto oursUntilIdle = [&] {
+        return Seconds([&] {
+            frame->OnLoadSongs(event);
+            UntilIdle();
+        });
+    };
+    ReportRatio("\"Lade Songs\" until idle / plain load", n,
+                [&] {
+                    return Seconds([&] {
+                        PlainLoad(root, plain.songs);
+                        UntilIdle();
+                    });
+                },
+                oursUntilIdle);
+    const std::vector<std::string> files = SongFiles(root);
+    ReportRatio("\"Lade Songs\" until idle, cold / 8 readers", n,
+                [&] {
+                    DropCache(files);
+                    return Seconds([&] { ReadByEight(files); });
+                },
+                [&] {
+                    DropCache(files);
+                    return oursUntilIdle();
+                });
+
     if (n == 20000)
-    {
-        Pick(frame->TagChoice, wxS("Keine Sortierung nach Tags"));
-        frame->OnLoadSongs(event);
         RunListCommands(frame, before ? &plain : nullptr);
-    }
     frame->Destroy();
     wxYield();
 }
