@@ -114,10 +114,17 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
 
 void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list)
 {
-    if (SavePlaylistFile(name, folder, list))
+    SavePlaylist(name, folder, list);
+}
+
+bool SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list)
+{
+    const bool saved = SavePlaylistFile(name, folder, list);
+    if (saved)
         Report(wxS("Playlist erfolgreich gespeichert!"));
     else
         Report(kSaveFailed);
+    return saved;
 }
 
 bool WritePlaylist(wxString name, wxString folder)

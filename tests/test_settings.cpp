@@ -1,5 +1,7 @@
 // The settings file: its exact bytes, the line ends it reads, and how the
 // main window uses it.
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 #include <wx/dir.h>
@@ -121,11 +123,28 @@ protected:
 };
 }
 
-TEST_F(SettingsAtStart, MissingFileKeepsTheDefaults)
+TEST_F(SettingsAtStart, MissingFileKeepsTheDefaultsUnderTheHomeFolder)
 {
-    Start(nullptr);
-    EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
-    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    for (const char* home : {"/home/anna", "/home/anna/"})
+    {
+        SCOPED_TRACE(home);
+        setenv("HOME", home, 1);
+        if (!frame)
+            Start(nullptr);
+        else
+        {
+            delete frame;
+            frame = new MyFrame(nullptr, wxS("t"));
+        }
+        EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("/home/anna/Cantavo/Songs"));
+        EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("/home/anna/Cantavo/Playlists"));
+    }
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(SettingsAtStart, OneLineEmptiesThePlaylistField)
