@@ -134,6 +134,19 @@ private:
     int m_answer;
 };
 
+// While one lives, a modal dialog that no expectation takes is shown for
+// real instead of failing the test, so that a test can read what GTK shows.
+class ShowDialogsForReal
+{
+public:
+    ShowDialogsForReal() { ++s_count; }
+    ~ShowDialogsForReal() { --s_count; }
+    static bool Active() { return s_count > 0; }
+
+private:
+    static inline int s_count = 0;
+};
+
 // The question before a playlist file is removed.
 ExpectMessage DeleteQuestion(const char* name, int answer);
 
