@@ -210,12 +210,9 @@ void MyFrame::CreateClientArea()
     AtLeast(PlaylistHeading, wxSize(kHeadingWidth, -1));
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     wxStaticText* playlistMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
-    SongList = AtLeast(new wxCheckListBox(this, -1, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                          wxLB_SORT | wxLB_HSCROLL),
-                       wxSize(300, 250));
-    PlaylistSongList = AtLeast(new wxCheckListBox(this, -1, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                                  wxLB_SORT | wxLB_HSCROLL),
-                               wxSize(300, 250));
+    SongList = AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
+    PlaylistSongList =
+        AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
     wxButton* addButton = AtLeast(new wxButton(this, idAddSongsToPlaylist, wxS(">>")), wxSize(40, 35));
     wxButton* deselectSongsButton =
         AtLeast(new wxButton(this, idDeselectAllSongs, wxS("keine")), wxSize(80, -1));
@@ -261,7 +258,7 @@ void MyFrame::CreateClientArea()
     editSizer->Add(playlistColumn, 1, expandAll, 5);
 
     // 4. playlist files
-    PlaylistChoice = new wxChoice(this, -1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
+    PlaylistChoice = new QuickChoice(this, -1, wxDefaultPosition, wxDefaultSize, 0);
     PlaylistChoice->Append(kNoPlaylists);
     PlaylistChoice->Select(0);
     AtLeast(PlaylistChoice, wxSize(200, -1));

@@ -18,6 +18,12 @@ void Report(const wxString& text)
     wxMessageBox(text, wxASCII_STR(wxMessageBoxCaptionStr), wxOK | wxCENTRE | wxICON_NONE, nullptr);
 }
 
+bool ReadPlaylistName(const wxString& path, wxString& name)
+{
+    wxArrayString lines;
+    return ReadTextLines(path, lines) && PlaylistNameOf(lines, name);
+}
+
 const wxString kSaveFailed = wxS("Achtung: Die Playlist konnte nicht gespeichert werden!");
 
 // The list's FindString compares whole texts ignoring case, letter by letter.
@@ -58,16 +64,21 @@ void GetPlaylists(const wxString& folder, wxControlWithItems* choice)
     wxDir dir(folder);
     if (!dir.IsOpened())
         return;
+    // appended in one batch: a choice handles thousands of single appends slowly
+    wxArrayString names;
+    wxString file;
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&name))
-        ReadPlaylists(JoinPath(folder, name), choice);
+    for (bool more = dir.GetFirst(&file, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&file))
+        if (ReadPlaylistName(JoinPath(folder, file), name))
+            names.Add(name);
+    if (!names.empty())
+        choice->Append(names);
 }
 
 void ReadPlaylists(const wxString& path, wxControlWithItems* choice)
 {
-    wxArrayString lines;
     wxString name;
-    if (ReadTextLines(path, lines) && PlaylistNameOf(lines, name))
+    if (ReadPlaylistName(path, name))
         choice->Append(name);
 }
 

@@ -1,6 +1,7 @@
 // The main window as it starts: controls, menus, layout, About box, quitting.
 #include <functional>
 
+#include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
 #include "main.h"
@@ -384,4 +385,79 @@ TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
     }
     EXPECT_GT(frame->GetMinSize().x, start.x);
     EXPECT_GT(frame->PlaylistHeading->GetSize().x, 250);
+}
+
+namespace
+{
+// lets GTK lay out and draw: its frame clock paces that by time
+void Settle()
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    wxYield();
+}
+}
+
+TEST_F(WindowTest, BigListsKeepOrderMarksSelectionAndPlaceThroughBulkChanges)
+{
+    frame->Show();
+    wxCheckListBox* list = frame->SongList;
+    wxArrayString labels;
+    std::vector<wxString> sorted;
+    for (int i = 0; i < 300; ++i)
+        sorted.push_back(wxString::Format(wxS("Artist %03d : Song"), i));
+    const wxString wide = wxString(wxS('W'), 60) + wxS(" : ") + wxString(wxS('W'), 60);
+    sorted.push_back(wide);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        labels.Add(*it);
+    list->Append(labels);
+    EXPECT_EQ(Items(list), sorted);
+    list->SetSelection(150);
+    list->SetFirstItem(120);
+    Settle();
+    const int top = list->GetTopItem();
+    EXPECT_GT(top, 100);
+
+    for (int id : {idSelectAllSongs, idDeselectAllSongs})
+    {
+        Send(id);
+        Settle();
+        EXPECT_EQ(Checked(list).size(), id == idSelectAllSongs ? sorted.size() : 0u);
+        EXPECT_EQ(list->GetSelection(), 150);
+        EXPECT_EQ(list->GetTopItem(), top);
+    }
+    // the widest label can be scrolled into view whole
+    GtkTreeViewColumn* text = gtk_tree_view_get_column(list->m_treeview, 1);
+    EXPECT_GE(gtk_tree_view_column_get_width(text), list->GetTextExtent(wide).x);
+}
+
+TEST_F(WindowTest, ChoiceWithManyValuesKeepsThemAndItsSelection)
+{
+    frame->Show();
+    wxChoice* choice = frame->TagValueChoice;
+    wxArrayString values;
+    for (int i = 0; i < 500; ++i)
+        values.Add(wxString::Format(wxS("Wert %d"), 499 - i));
+    for (int round = 0; round < 2; ++round)
+    {
+        choice->Clear();
+        choice->Append(wxS("Bitte ausw\u00e4hlen"));
+        choice->Append(wxS("ohne #X-Tag"));
+        choice->Select(0);
+        choice->Append(values);
+        wxYield();
+        ASSERT_EQ(choice->GetCount(), 502u);
+        EXPECT_EQ(choice->GetString(0), wxS("Bitte ausw\u00e4hlen"));
+        EXPECT_EQ(choice->GetString(2), wxS("Wert 499"));
+        EXPECT_EQ(choice->GetString(501), wxS("Wert 0"));
+        EXPECT_EQ(choice->GetSelection(), 0);
+        EXPECT_EQ(choice->FindString(wxS("Wert 7")), 494);
+    }
+    choice->Clear();
+    EXPECT_EQ(choice->GetCount(), 0u);
+    choice->Append(wxS("a"));
+    EXPECT_EQ(Items(choice), W({"a"}));
 }
