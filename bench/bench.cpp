@@ -1,102 +1,152 @@
-// Times the song library and the list commands on synthetic libraries, the
-// program's way ("after") against a straightforward baseline ("before").
+// Times what a user waits for on a big collection: each command's handler
+// and the toolkit's deferred work after it (layout, measuring rows,
+// redrawing), until the event loop has nothing left to do. Every figure is
+// also given as a ratio to a baseline timed the same way in the same run, a
+// plain load into a bare list, since the machines are shared and noisy.
 // Run under a display (xvfb-run); see the README's performance section.
-//   dzz_bench [--sizes 10000,20000,50000] [--before-max 20000]
-//             [--choice-before-max 5000] [--dir DIR]
+//   dzz_bench [--songs 20000] [--playlists 5000] [--rounds 3] [--dir DIR]
+//             [--only TEXT]   (only the cases whose name holds TEXT)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
+#include <gtk/gtk.h>
+#include <wx/dir.h>
 #include <wx/wx.h>
 
-#include "idle.h"
 #include "library.h"
-#include "literal.h"
 #include "main.h"
+#include "readers.h"
 #include "toolapp.h"
 
 namespace
 {
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using Clock = std::chrono::steady_clock;
 
-void Report(const char* what, int n, double before, double after)
+bool Dispatch()
 {
-    if (before < 0)
-        std::printf("%-44s %7d %12s %10.3f s\n", what, n, "-", after);
-    else
-        std::printf("%-44s %7d %10.3f s %10.3f s\n", what, n, before, after);
-    std::fflush(stdout);
-}
-
-// A wait against its baseline, timed the same way in the same run: the
-// median of three runs of each, taken in turns.
-void ReportRatio(const char* what, int n, const std::function<double()>& baseline,
-                 const std::function<double()>& ours)
-{
-    std::vector<double> b, a;
-    for (int i = 0; i < 3; ++i)
+    bool busy = false;
+    while (gtk_events_pending())
     {
-        b.push_back(baseline());
-        a.push_back(ours());
+        gtk_main_iteration_do(FALSE);
+        busy = true;
     }
-    std::sort(b.begin(), b.end());
-    std::sort(a.begin(), a.end());
-    std::printf("%-44s %7d %10.3f s %10.3f s  ratio %.2f\n", what, n, b[1], a[1], a[1] / b[1]);
+    if (wxTheApp->HasPendingEvents())
+    {
+        wxTheApp->ProcessPendingEvents();
+        busy = true;
+    }
+    return busy;
+}
+
+// The time from the start of the work to the last event the toolkit handled
+// after it; the loop counts as idle once nothing came for a while (GTK paces
+// its layout and drawing by a frame clock, so a short gap means nothing).
+double UntilIdle(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    auto last = Clock::now();
+    for (auto quiet = last; Clock::now() - quiet < std::chrono::milliseconds(250);)
+    {
+        if (Dispatch())
+            last = quiet = Clock::now();
+        else
+            g_usleep(500);
+    }
+    return std::chrono::duration<double>(last - start).count();
+}
+
+void Settle()
+{
+    UntilIdle([] {});
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Timed(int rounds, const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r)
+    {
+        prepare();
+        Settle();
+        times.push_back(UntilIdle(work));
+    }
+    return Median(times);
+}
+
+void Report(const char* what, int n, double seconds, double baseline)
+{
+    std::printf("%-46s %7d %9.3f s %8.2f\n", what, n, seconds, seconds / baseline);
     std::fflush(stdout);
 }
 
-void Pick(wxChoice* choice, const wxString& text)
+// The simplest load: every "*.txt" below the folder's subfolders read line
+// by line up to the notes, the labels appended in one batch.
+void CollectLabels(const wxString& folder, wxArrayString& labels)
 {
-    choice->SetSelection(choice->FindString(text, true));
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
+    {
+        const wxString sub = folder + wxS("/") + name;
+        wxDir files(sub);
+        wxString file;
+        for (bool f = files.GetFirst(&file, wxS("*.txt"), wxDIR_FILES); f; f = files.GetNext(&file))
+        {
+            std::ifstream in((sub + wxS("/") + file).fn_str());
+            std::string line, title, artist;
+            while (std::getline(in, line) && (line.empty() || line[0] != ':'))
+            {
+                if (line.compare(0, 7, "#TITLE:") == 0)
+                    title = line.substr(7);
+                else if (line.compare(0, 8, "#ARTIST:") == 0)
+                    artist = line.substr(8);
+            }
+            if (!title.empty() && !artist.empty())
+                labels.Add(wxString::FromUTF8(artist + " : " + title));
+        }
+        CollectLabels(sub, labels);
+    }
 }
 
-// The toolkit's plain controls, for the baseline.
-struct PlainWindow
+struct BareList
 {
-    PlainWindow()
+    BareList()
     {
         frame = new wxFrame(nullptr, wxID_ANY, wxS("baseline"));
-        songs = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 250), 0, nullptr,
-                                   wxLB_SORT | wxLB_HSCROLL);
-        playlist = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 250), 0, nullptr,
-                                      wxLB_SORT | wxLB_HSCROLL);
-        tags = new wxChoice(frame, wxID_ANY);
-        tags->Append(wxS("Keine Sortierung nach Tags"));
-        tags->Select(0);
-        values = new wxChoice(frame, wxID_ANY);
+        list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 250), 0, nullptr,
+                                  wxLB_SORT | wxLB_HSCROLL);
         auto* column = new wxBoxSizer(wxVERTICAL);
-        for (wxWindow* w : std::initializer_list<wxWindow*>{songs, playlist, tags, values})
-            column->Add(w, 0, wxALL, 2);
+        column->Add(list, 1, wxEXPAND);
         frame->SetSizerAndFit(column);
         frame->Show();
     }
-    ~PlainWindow() { frame->Destroy(); }
+    ~BareList() { frame->Destroy(); }
     wxFrame* frame;
-    wxCheckListBox* songs;
-    wxCheckListBox* playlist;
-    wxChoice* tags;
-    wxChoice* values;
-    std::vector<wxArrayString> lists;
+    wxCheckListBox* list;
 };
 
 struct Options
 {
-    std::vector<int> sizes{10000, 20000, 50000};
-    int beforeMax = 20000;
-    int choiceBeforeMax = 5000;  // the baseline takes minutes beyond this
+    int songs = 20000;
+    int playlists = 5000;
+    int rounds = 3;
     std::string dir = "/tmp/dzz-bench";
+    std::string only;
 };
 
 Options Parse(int argc, char** argv)
@@ -104,141 +154,157 @@ Options Parse(int argc, char** argv)
     Options o;
     for (int i = 1; i + 1 < argc; i += 2)
     {
-        if (!std::strcmp(argv[i], "--sizes"))
-        {
-            o.sizes.clear();
-            for (char* p = std::strtok(argv[i + 1], ","); p; p = std::strtok(nullptr, ","))
-                o.sizes.push_back(std::atoi(p));
-        }
-        else if (!std::strcmp(argv[i], "--before-max"))
-            o.beforeMax = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--choice-before-max"))
-            o.choiceBeforeMax = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--songs"))
+            o.songs = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--playlists"))
+            o.playlists = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rounds"))
+            o.rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--dir"))
             o.dir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            o.only = argv[i + 1];
     }
     return o;
 }
 
-// ">>" with every song marked into an empty playlist, then the marking
-// commands and "Markierte entfernen" on the full playlist.
-void RunListCommands(MyFrame* frame, PlainWindow* plain)
+// Times one case unless the options leave it out.
+class Cases
 {
-    const int n = static_cast<int>(frame->SongList->GetCount());
-    wxCommandEvent event;
-    event.SetId(idSelectAllSongs);
-    Report("\"alle\" on the song list", n, -1, Seconds([&] { frame->OnSelectSongs(event); }));
-    frame->PlaylistSongList->Clear();
-    double b = -1;
-    if (plain)
+public:
+    Cases(const Options& o, double baseline) : m_o(o), m_baseline(baseline) {}
+    void Run(const char* what, int n, const std::function<void()>& prepare, const std::function<void()>& work)
     {
-        plain->songs->Clear();
-        for (int i = 0; i < n; ++i)
-            plain->songs->Append(frame->SongList->GetString(i));
-        for (int i = 0; i < n; ++i)
-            plain->songs->Check(i);
-        // the straightforward transfer takes about a minute for 20,000 songs;
-        // time a tenth of them and scale up, the cost grows with the square
-        plain->playlist->Clear();
-        for (int i = n / 10; i < n; ++i)
-            plain->songs->Check(i, false);
-        int added = 0, present = 0;
-        b = Seconds([&] { literal::AddSongsToPlaylist(plain->songs, plain->playlist, added, present); }) * 100;
+        if (Wanted(what))
+            Report(what, n, Timed(m_o.rounds, prepare, work), m_baseline);
     }
-    Report("\">>\" all songs into an empty playlist", n, b, Seconds([&] { frame->OnAddSongsToPlaylist(event); }));
-    event.SetId(idSelectPlaylistSongs);
-    Report("\"alle\" on the playlist", n, -1, Seconds([&] { frame->OnSelectSongs(event); }));
-    event.SetId(idDeselectPlaylistSongs);
-    Report("\"keine\" on the playlist", n, -1, Seconds([&] { frame->OnDeselectSongs(event); }));
-    event.SetId(idSelectPlaylistSongs);
-    frame->OnSelectSongs(event);
-    Report("\"Markierte entfernen\", all marked", n, -1, Seconds([&] { frame->OnDeleteSelected(event); }));
+    // against a baseline of its own, the two taken in turns
+    void Run(const char* what, int n, const std::function<void()>& prepare, const std::function<void()>& work,
+             const char* baselineWhat, const std::function<void()>& baselineWork)
+    {
+        if (!Wanted(what))
+            return;
+        std::vector<double> ours, theirs;
+        for (int r = 0; r < m_o.rounds; ++r)
+        {
+            theirs.push_back(Timed(1, prepare, baselineWork));
+            ours.push_back(Timed(1, prepare, work));
+        }
+        const double baseline = Median(theirs);
+        Report(baselineWhat, n, baseline, baseline);
+        Report(what, n, Median(ours), baseline);
+    }
+
+private:
+    bool Wanted(const char* what) const { return std::string(what).find(m_o.only) != std::string::npos; }
+
+    const Options& m_o;
+    double m_baseline;
+};
+
+void Pick(wxChoice* choice, const wxString& text)
+{
+    choice->SetSelection(choice->FindString(text, true));
 }
 
-void Run(const Options& o, int n)
+void Run(const Options& o)
 {
+    const int n = o.songs;
     const std::string root = o.dir + "/songs-" + std::to_string(n);
+    const std::string lists = o.dir + "/playlists-" + std::to_string(o.playlists);
     struct stat st;
     if (stat(root.c_str(), &st) != 0)
         GenerateLibrary(root, n);
+    if (stat(lists.c_str(), &st) != 0)
+        GeneratePlaylists(lists, o.playlists);
     const wxString folder = wxString::FromUTF8(root.c_str());
-    const bool before = n <= o.beforeMax;
+
+    double baseline = 0;
+    {
+        BareList bare;
+        wxArrayString warm;
+        CollectLabels(folder, warm);  // the file cache
+        baseline = Timed(o.rounds, [&] { bare.list->Clear(); },
+                         [&]
+                         {
+                             wxArrayString labels;
+                             CollectLabels(folder, labels);
+                             bare.list->Append(labels);
+                         });
+    }
+    Report("baseline: plain load into a bare list", n, baseline, baseline);
 
     MyFrame* frame = new MyFrame(nullptr, wxS("bench"));
     frame->Show();
     frame->SongFolderText->SetValue(folder);
+    frame->PlaylistFolderText->SetValue(wxString::FromUTF8(lists.c_str()));
     wxCommandEvent event;
-    frame->OnLoadSongs(event);  // warms the file cache
-
-    PlainWindow plain;
-    double b = -1;
-    if (before)
-        b = Seconds([&] { literal::GetAllSongs(folder, plain.songs, plain.tags, plain.values, plain.lists); });
-    Report("load songs, no filter", n, b, Seconds([&] { frame->OnLoadSongs(event); }));
-
-    Pick(frame->TagChoice, wxS("#GENRE"));
-    frame->OnChangeTag(event);
-    Pick(frame->TagValueChoice, wxS("Pop"));
-    if (before)
-    {
-        Pick(plain.tags, wxS("#GENRE"));
-        literal::FillValues(plain.tags, plain.values, plain.lists);
-        Pick(plain.values, wxS("Pop"));
-        b = Seconds([&] { literal::GetAllSongs(folder, plain.songs, plain.tags, plain.values, plain.lists); });
-    }
-    Report("load songs, value filter #GENRE: Pop", n, b, Seconds([&] { frame->OnLoadSongs(event); }));
-
-    // a tag with one value per song, then another such tag
-    const bool beforeChoice = before && n <= o.choiceBeforeMax;
-    b = -1;
-    Pick(frame->TagChoice, wxS("#MP3"));
-    if (beforeChoice)
-    {
-        Pick(plain.tags, wxS("#MP3"));
-        b = Seconds([&] { literal::FillValues(plain.tags, plain.values, plain.lists); });
-    }
-    Report("choose tag #MP3 (one value per song)", n, b, Seconds([&] { frame->OnChangeTag(event); }));
-    Pick(frame->TagChoice, wxS("#COVER"));
-    if (beforeChoice)
-    {
-        Pick(plain.tags, wxS("#COVER"));
-        b = Seconds([&] { literal::FillValues(plain.tags, plain.values, plain.lists); });
-    }
-    Report("then tag #COVER (clear and refill)", n, b, Seconds([&] { frame->OnChangeTag(event); }));
-
-    // what the user waits for: the handler and the toolkit's deferred work
-    Pick(frame->TagChoice, wxS("Keine Sortierung nach Tags"));
-    frame->OnLoadSongs(event);
-    UntilIdle();
-    const auto oursUntilIdle = [&] {
-        return Seconds([&] {
-            frame->OnLoadSongs(event);
-            UntilIdle();
-        });
-    };
-    ReportRatio("\"Lade Songs\" until idle / plain load", n,
-                [&] {
-                    return Seconds([&] {
-                        PlainLoad(root, plain.songs);
-                        UntilIdle();
-                    });
-                },
-                oursUntilIdle);
+    Cases cases(o, baseline);
+    cases.Run("\"Lade Songs\", no filter", n, [] {}, [&] { frame->OnLoadSongs(event); });
     const std::vector<std::string> files = SongFiles(root);
-    ReportRatio("\"Lade Songs\" until idle, cold / 8 readers", n,
-                [&] {
-                    DropCache(files);
-                    return Seconds([&] { ReadByEight(files); });
-                },
-                [&] {
-                    DropCache(files);
-                    return oursUntilIdle();
-                });
+    cases.Run("\"Lade Songs\", no filter, cold file cache", n, [&] { DropCache(files); },
+              [&] { frame->OnLoadSongs(event); }, "baseline: eight readers, cold file cache",
+              [&] { ReadByEight(files); });
+    if (frame->SongList->IsEmpty())
+        frame->OnLoadSongs(event);
 
-    if (n == 20000)
-        RunListCommands(frame, before ? &plain : nullptr);
+    cases.Run(
+        "choose a tag with one value per song", n,
+        [&]
+        {
+            Pick(frame->TagChoice, wxS("#GENRE"));
+            frame->OnChangeTag(event);
+            Pick(frame->TagChoice, wxS("#MP3"));
+        },
+        [&] { frame->OnChangeTag(event); });
+    cases.Run(
+        "then another such tag", n,
+        [&]
+        {
+            Pick(frame->TagChoice, wxS("#MP3"));
+            frame->OnChangeTag(event);
+            Pick(frame->TagChoice, wxS("#COVER"));
+        },
+        [&] { frame->OnChangeTag(event); });
+
+    cases.Run(
+        "\"alle\" on the song list", n,
+        [&]
+        {
+            event.SetId(idDeselectAllSongs);
+            frame->OnDeselectSongs(event);
+        },
+        [&]
+        {
+            event.SetId(idSelectAllSongs);
+            frame->OnSelectSongs(event);
+        });
+    event.SetId(idSelectAllSongs);
+    frame->OnSelectSongs(event);
+    cases.Run(
+        "\">>\" with all marked, into an empty list", n, [&] { frame->PlaylistSongList->Clear(); },
+        [&] { frame->OnAddSongsToPlaylist(event); });
+    cases.Run(
+        "\"Markierte entfernen\", all marked", n,
+        [&]
+        {
+            frame->PlaylistSongList->Clear();
+            frame->OnAddSongsToPlaylist(event);
+            event.SetId(idSelectPlaylistSongs);
+            frame->OnSelectSongs(event);
+        },
+        [&] { frame->OnDeleteSelected(event); });
+    cases.Run(
+        "\"Lade Playlisten\"", o.playlists,
+        [&]
+        {
+            frame->PlaylistChoice->Clear();
+            frame->PlaylistChoice->Append(wxS("keine Playlisten geladen"));
+            frame->PlaylistChoice->Select(0);
+        },
+        [&] { frame->OnLoadPlaylists(event); });
     frame->Destroy();
-    wxYield();
+    Settle();
 }
 }
 
@@ -247,14 +313,16 @@ int main(int argc, char** argv)
     const Options options = Parse(argc, argv);
     if (!StartToolApp(argc, argv))
         return 1;
+    // a blinking cursor would keep the event loop from ever being idle
+    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
+    // answers the summary box of ">>" and the reports
     AnswerAll hook;
     hook.Register();
     mkdir(options.dir.c_str(), 0755);
     // the settings file that every load writes stays in the scratch folder
     wxSetWorkingDirectory(wxString::FromUTF8(options.dir.c_str()));
-    std::printf("%-44s %7s %12s %12s\n", "case", "songs", "before", "after");
-    for (int n : options.sizes)
-        Run(options, n);
+    std::printf("%-46s %7s %11s %8s\n", "case, until idle (median)", "n", "time", "ratio");
+    Run(options);
     wxEntryCleanup();
     return 0;
 }

@@ -49,3 +49,22 @@ void GenerateLibrary(const std::string& root, int songs)
         }
     }
 }
+
+void GeneratePlaylists(const std::string& folder, int playlists)
+{
+    mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < playlists; ++i)
+    {
+        const std::string name = "Playlist " + std::to_string(i);
+        const std::string text = "######################################\n#Cantavo Playlist Format v1.0\n"
+                                 "#Playlist \"" + name + "\" with 2 Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n"
+                                 "######################################\n#Name: " + name +
+                                 "\n#Songs:\nArtist 1 : Song 1\nArtist 2 : Song 2\n";
+        const std::string path = folder + "/" + name + ".kvl";
+        if (FILE* f = std::fopen(path.c_str(), "wb"))
+        {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+}

@@ -8,4 +8,7 @@
 
 void GenerateLibrary(const std::string& root, int songs);
 
+// A playlist folder with the given number of small playlist files.
+void GeneratePlaylists(const std::string& folder, int playlists);
+
 #endif

@@ -5,13 +5,10 @@
 #include <memory>
 #include <unordered_map>
 
+#include "quickcontrols.h"
 #include "songheader.h"
 #include "songload.h"
 #include "songscan.h"
-
-#ifdef __WXGTK__
-#include <gtk/gtk.h>
-#endif
 
 namespace
 {
@@ -159,46 +156,6 @@ wxArrayString EntriesOf(const wxChoice* choice)
     return entries;
 }
 
-// While it lives, the list's rows are changed without its view: GTK would
-// otherwise update the view for every row removed and inserted.
-class DetachedRows
-{
-public:
-    explicit DetachedRows(wxCheckListBox* list) : m_list(list)
-    {
-#ifdef __WXGTK__
-        m_model = gtk_tree_view_get_model(list->m_treeview);
-        if (m_model)
-        {
-            g_object_ref(m_model);
-            gtk_tree_view_set_model(list->m_treeview, nullptr);
-        }
-#else
-        list->Freeze();
-#endif
-    }
-    ~DetachedRows()
-    {
-#ifdef __WXGTK__
-        if (m_model)
-        {
-            gtk_tree_view_set_model(m_list->m_treeview, m_model);
-            g_object_unref(m_model);
-        }
-#else
-        m_list->Thaw();
-#endif
-    }
-    DetachedRows(const DetachedRows&) = delete;
-    DetachedRows& operator=(const DetachedRows&) = delete;
-
-private:
-    wxCheckListBox* m_list;
-#ifdef __WXGTK__
-    GtkTreeModel* m_model = nullptr;
-#endif
-};
-
 int g_slowLoadDelay = 1000;
 std::function<void(wxProgressDialog&)> g_progressHook;
 
@@ -253,7 +210,7 @@ public:
     {
         if (replace)
         {
-            DetachedRows detached(songList);
+            BulkListChange bulk(songList);
             songList->Clear();
             if (!m_labels.empty())
                 songList->Append(m_labels);

@@ -1,11 +1,13 @@
 #include "main.h"
 
+#include <algorithm>
 #include <clocale>
 
 #include <wx/dirdlg.h>
 #include <wx/textdlg.h>
 
 #include "functions.h"
+#include "language.h"
 #include "listmarks.h"
 #include "playlistfile.h"
 #include "playlists.h"
@@ -53,12 +55,60 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(idDeletePlaylist, MyFrame::OnDeletePlaylist)
     EVT_CHOICE(idChangeEdition, MyFrame::OnLoadSongs)
     EVT_CHOICE(idChangeTag, MyFrame::OnChangeTag)
+    EVT_CLOSE(MyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 namespace
 {
 const wxString kTitle = wxS("Cantavo DuzedaziZodava v1.3");
 const wxString kNoPlaylists = wxS("keine Playlisten geladen");
+const int kHeadingWidth = 250;
+
+// The folders a new user starts with: under the home folder on Linux.
+wxString DefaultFolder(const wxString& name)
+{
+#ifdef __UNIX__
+    wxString home = wxGetHomeDir();
+    while (home.EndsWith(wxS("/")))
+        home.RemoveLast();
+    // wxGetHomeDir says "/" when it knows no home folder
+    if (!home.empty())
+        return home + wxS("/Cantavo/") + name;
+#endif
+    return wxS("C:\\Cantavo\\") + name;
+}
+
+// What a control's text needs. A button's best size is at least the
+// toolkit's standard button size, which "alle" or ">>" do not need.
+wxSize TextNeed(wxWindow* control)
+{
+    if (!dynamic_cast<wxButton*>(control) || control->HasFlag(wxBU_EXACTFIT))
+        return control->GetBestSize();
+    const long style = control->GetWindowStyleFlag();
+    control->SetWindowStyleFlag(style | wxBU_EXACTFIT);
+    control->InvalidateBestSize();
+    const wxSize need = control->GetBestSize();
+    control->SetWindowStyleFlag(style);
+    control->InvalidateBestSize();
+    return need;
+}
+
+// The sizes the layout gives are the smallest; a control whose text needs
+// more gets it, and a size of -1 is the toolkit's default as before. Both
+// dimensions are fixed here, so that no later layout asks a choice to
+// measure its entries again.
+template <class Control>
+Control* AtLeast(Control* control, const wxSize& size)
+{
+    wxSize min = control->GetBestSize();
+    const wxSize need = TextNeed(control);
+    if (size.x != -1)
+        min.x = std::max(size.x, need.x);
+    if (size.y != -1)
+        min.y = std::max(size.y, need.y);
+    control->SetInitialSize(min);
+    return control;
+}
 }
 
 void UseEnvironmentEncoding()
@@ -69,6 +119,7 @@ void UseEnvironmentEncoding()
 bool MyApp::OnInit()
 {
     UseEnvironmentEncoding();
+    UseGermanTexts();
     MyFrame* frame = new MyFrame(nullptr, wxGetTranslation(kTitle));
     frame->Show(true);
     return true;
@@ -124,18 +175,15 @@ void MyFrame::CreateClientArea()
                                                      wxDefaultSize, wxALIGN_RIGHT);
     wxStaticText* playlistFolderLabel = new wxStaticText(this, -1, wxS("Playlistordner:"),
                                                          wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
-    SongFolderText = new wxTextCtrl(this, -1, wxS("C:\\Cantavo\\Songs"), wxDefaultPosition,
-                                    wxSize(230, -1), 0);
-    PlaylistFolderText = new wxTextCtrl(this, -1, wxS("C:\\Cantavo\\Playlists"), wxDefaultPosition,
-                                        wxSize(230, -1), 0);
-    wxButton* songPathButton = new wxButton(this, idSongPathButton, wxS("Songordner suchen"),
-                                            wxDefaultPosition, wxSize(110, -1), 0);
-    wxButton* loadSongsButton = new wxButton(this, idLoadSongs, wxS("Lade Songs"),
-                                             wxDefaultPosition, wxSize(150, -1), 0);
-    wxButton* playlistPathButton = new wxButton(this, idPlaylistPathButton, wxS("Playlistordner suchen"),
-                                                wxDefaultPosition, wxSize(110, -1), 0);
-    wxButton* loadPlaylistsButton = new wxButton(this, idLoadPlaylists, wxS("Lade Playlisten"),
-                                                 wxDefaultPosition, wxSize(150, -1), 0);
+    SongFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Songs"))), wxSize(230, -1));
+    PlaylistFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Playlists"))), wxSize(230, -1));
+    wxButton* songPathButton =
+        AtLeast(new wxButton(this, idSongPathButton, wxS("Songordner suchen")), wxSize(110, -1));
+    wxButton* loadSongsButton = AtLeast(new wxButton(this, idLoadSongs, wxS("Lade Songs")), wxSize(150, -1));
+    wxButton* playlistPathButton =
+        AtLeast(new wxButton(this, idPlaylistPathButton, wxS("Playlistordner suchen")), wxSize(110, -1));
+    wxButton* loadPlaylistsButton =
+        AtLeast(new wxButton(this, idLoadPlaylists, wxS("Lade Playlisten")), wxSize(150, -1));
     wxFlexGridSizer* pathGrid = new wxFlexGridSizer(2, 4, 0, 0);
     pathGrid->AddGrowableCol(1, 0);
     pathGrid->Add(songFolderLabel, 0, centreAll, 5);
@@ -149,33 +197,33 @@ void MyFrame::CreateClientArea()
     pathsSizer->Add(pathGrid, 1, expandAll, 5);
 
     // 3. the two lists with their tools
-    TagValueChoice = new QuickChoice(this, idChangeEdition, wxDefaultPosition, wxSize(170, -1), 0);
+    // the choices are measured while they hold only their fixed entries
+    TagValueChoice = new QuickChoice(this, idChangeEdition, wxDefaultPosition, wxDefaultSize, 0);
     TagValueChoice->Select(0);
-    TagChoice = new QuickChoice(this, idChangeTag, wxDefaultPosition, wxSize(170, -1), 0);
+    AtLeast(TagValueChoice, wxSize(170, -1));
+    TagChoice = new QuickChoice(this, idChangeTag, wxDefaultPosition, wxDefaultSize, 0);
     TagChoice->Append(kNoTagFilter);
     TagChoice->Select(0);
-    SongListHeading = new wxStaticText(this, -1, wxS("   Alle Songs (0 geladen):"), wxDefaultPosition,
-                                       wxSize(250, -1), 0);
-    PlaylistHeading = new wxStaticText(this, -1, wxS("   Playlist:"), wxDefaultPosition,
-                                       wxSize(250, -1), 0);
+    AtLeast(TagChoice, wxSize(170, -1));
+    SongListHeading = new wxStaticText(this, -1, wxS("   Alle Songs (0 geladen):"));
+    PlaylistHeading = new wxStaticText(this, -1, wxS("   Playlist:"));
+    AtLeast(SongListHeading, wxSize(kHeadingWidth, -1));
+    AtLeast(PlaylistHeading, wxSize(kHeadingWidth, -1));
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     wxStaticText* playlistMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
-    SongList = new wxCheckListBox(this, -1, wxDefaultPosition, wxSize(300, 250), 0, nullptr,
-                                  wxLB_SORT | wxLB_HSCROLL);
-    PlaylistSongList = new wxCheckListBox(this, -1, wxDefaultPosition, wxSize(300, 250), 0, nullptr,
-                                          wxLB_SORT | wxLB_HSCROLL);
-    wxButton* addButton = new wxButton(this, idAddSongsToPlaylist, wxS(">>"), wxDefaultPosition,
-                                       wxSize(40, 35), 0);
-    wxButton* deselectSongsButton = new wxButton(this, idDeselectAllSongs, wxS("keine"),
-                                                 wxDefaultPosition, wxSize(80, -1), 0);
-    wxButton* deselectPlaylistButton = new wxButton(this, idDeselectPlaylistSongs, wxS("keine"),
-                                                    wxDefaultPosition, wxSize(80, -1), 0);
-    wxButton* deleteSelectedButton = new wxButton(this, idDeleteSelected, wxS("Markierte entfernen"),
-                                                  wxDefaultPosition, wxSize(120, -1), 0);
-    wxButton* selectSongsButton = new wxButton(this, idSelectAllSongs, wxS("alle"), wxDefaultPosition,
-                                               wxSize(80, -1), 0);
-    wxButton* selectPlaylistButton = new wxButton(this, idSelectPlaylistSongs, wxS("alle"),
-                                                  wxDefaultPosition, wxSize(80, -1), 0);
+    SongList = AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
+    PlaylistSongList =
+        AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
+    wxButton* addButton = AtLeast(new wxButton(this, idAddSongsToPlaylist, wxS(">>")), wxSize(40, 35));
+    wxButton* deselectSongsButton =
+        AtLeast(new wxButton(this, idDeselectAllSongs, wxS("keine")), wxSize(80, -1));
+    wxButton* deselectPlaylistButton =
+        AtLeast(new wxButton(this, idDeselectPlaylistSongs, wxS("keine")), wxSize(80, -1));
+    wxButton* deleteSelectedButton =
+        AtLeast(new wxButton(this, idDeleteSelected, wxS("Markierte entfernen")), wxSize(120, -1));
+    wxButton* selectSongsButton = AtLeast(new wxButton(this, idSelectAllSongs, wxS("alle")), wxSize(80, -1));
+    wxButton* selectPlaylistButton =
+        AtLeast(new wxButton(this, idSelectPlaylistSongs, wxS("alle")), wxSize(80, -1));
 
     wxBoxSizer* songColumn = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* songMarkRow = new wxBoxSizer(wxHORIZONTAL);
@@ -211,9 +259,10 @@ void MyFrame::CreateClientArea()
     editSizer->Add(playlistColumn, 1, expandAll, 5);
 
     // 4. playlist files
-    PlaylistChoice = new wxChoice(this, -1, wxDefaultPosition, wxSize(200, -1), 0, nullptr, 0);
+    PlaylistChoice = new QuickChoice(this, -1, wxDefaultPosition, wxDefaultSize, 0);
     PlaylistChoice->Append(kNoPlaylists);
     PlaylistChoice->Select(0);
+    AtLeast(PlaylistChoice, wxSize(200, -1));
     LoadPlaylistButton = new wxButton(this, idLoadPlaylist, wxS("Playlist laden"));
     LoadPlaylistButton->Disable();
     SavePlaylistButton = new wxButton(this, idSavePlaylist, wxS("Playlist speichern"));
@@ -283,6 +332,7 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
                   TagValueChoice->GetStringSelection() + wxS("\"") +
                   wxString::Format(wxS(" (%d Songs geladen):"), n);
     SongListHeading->SetLabel(heading);
+    FitHeading(SongListHeading);
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -322,13 +372,16 @@ void MyFrame::OnLoadPlaylists(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnLoadPlaylist(wxCommandEvent& WXUNUSED(event))
 {
+    if (!MayDropPlaylistChanges())
+        return;
     const wxString name = PlaylistChoice->GetStringSelection();
     wxString path;
     if (PlaylistPath(PlaylistFolderText->GetValue(), name, path))
         GetPlaylist(path, PlaylistSongList);
     else
         PlaylistSongList->Clear();
-    PlaylistHeading->SetLabel(PlaylistHeadingText(name, PlaylistSongList->GetCount()));
+    m_playlistChanged = false;
+    ShowPlaylistHeading();
 }
 
 void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
@@ -339,7 +392,10 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
                                         wxS("\u00fcberschrieben!"),
                                     wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION, nullptr);
     if (answer == wxYES)
-        WritePlaylist(name, PlaylistFolderText->GetValue(), PlaylistSongList);
+    {
+        if (SavePlaylist(name, PlaylistFolderText->GetValue(), PlaylistSongList))
+            m_playlistChanged = false;
+    }
     else
         wxMessageBox(wxS("Das Speichern wurde abgebrochen!"), wxS("Paylist speichern"), wxOK | wxICON_INFORMATION,
                      nullptr);
@@ -347,6 +403,8 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnNewPlaylist(wxCommandEvent& WXUNUSED(event))
 {
+    if (!MayDropPlaylistChanges())
+        return;
     wxTextEntryDialog dialog(this, wxS("Einen Namen fuer die neue Playlist eingeben!"), wxS("Playlistname:"),
                              wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
     dialog.ShowModal();
@@ -358,6 +416,8 @@ void MyFrame::OnNewPlaylist(wxCommandEvent& WXUNUSED(event))
     PlaylistChoice->Append(name);
     PlaylistChoice->Select(static_cast<int>(PlaylistChoice->GetCount()) - 1);
     EnablePlaylistButtons(true);
+    m_playlistChanged = false;
+    ShowPlaylistHeading();
 }
 
 void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
@@ -375,8 +435,11 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
+    const unsigned int before = PlaylistSongList->GetCount();
     AddSongsToPlaylist(SongList, PlaylistSongList);
-    PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
+    if (PlaylistSongList->GetCount() != before)
+        m_playlistChanged = true;
+    ShowPlaylistHeading();
 }
 
 void MyFrame::OnSelectSongs(wxCommandEvent& event)
@@ -391,7 +454,53 @@ void MyFrame::OnDeselectSongs(wxCommandEvent& event)
 
 void MyFrame::OnDeleteSelected(wxCommandEvent& WXUNUSED(event))
 {
+    const unsigned int before = PlaylistSongList->GetCount();
     RemoveMarked(PlaylistSongList);
+    if (PlaylistSongList->GetCount() != before)
+        m_playlistChanged = true;
+    ShowPlaylistHeading();
+}
+
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !MayDropPlaylistChanges())
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+bool MyFrame::MayDropPlaylistChanges()
+{
+    if (!m_playlistChanged)
+        return true;
+    return wxMessageBox(wxS("Die Playlist wurde ge\u00e4ndert und ist noch nicht gespeichert.\n\u00c4nderungen ")
+                        wxS("verwerfen?"),
+                        wxS("\u00c4nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+}
+
+void MyFrame::ShowPlaylistHeading()
+{
+    PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
+    FitHeading(PlaylistHeading);
+}
+
+void MyFrame::FitHeading(wxStaticText* heading)
+{
+    AtLeast(heading, wxSize(kHeadingWidth, -1));
+    wxSize min = GetMinSize();
+    // the fitted size, capped at the screen
+    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
+    if (needed.x > min.x || needed.y > min.y)
+    {
+        min.IncTo(needed);
+        SetMinSize(min);
+        wxSize size = GetSize();
+        size.IncTo(min);
+        SetSize(size);
+    }
+    Layout();
 }
 
 void MyFrame::SaveSettings()

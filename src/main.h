@@ -74,11 +74,21 @@ public:
     wxStaticText* PlaylistHeading;
     std::vector<wxArrayString> TagValueLists;
 
+    void OnClose(wxCloseEvent& event);
+
 private:
     void CreateMenuBar();
     void CreateClientArea();
     // load, save and delete are always switched together
     void EnablePlaylistButtons(bool on);
+    void ShowPlaylistHeading();
+    // gives a heading the room its text needs, growing the window if need be
+    void FitHeading(wxStaticText* heading);
+    // asks before unsaved changes to the playlist list are dropped
+    bool MayDropPlaylistChanges();
+
+    // the playlist list holds edits that no save or load has caught up with
+    bool m_playlistChanged = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -84,14 +84,21 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
 
 void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list)
 {
+    SavePlaylist(name, folder, list);
+}
+
+bool SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list)
+{
     wxArrayString songs;
     songs.reserve(list->GetCount());
     for (unsigned int i = 0; i < list->GetCount(); ++i)
         songs.Add(list->GetString(i));
-    if (SavePlaylistFile(folder, name, songs) == PlaylistFileStatus::Done)
+    const bool saved = SavePlaylistFile(folder, name, songs) == PlaylistFileStatus::Done;
+    if (saved)
         Report(wxS("Playlist erfolgreich gespeichert!"));
     else
         Report(kSaveFailed);
+    return saved;
 }
 
 bool WritePlaylist(wxString name, wxString folder)

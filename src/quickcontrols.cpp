@@ -1,7 +1,48 @@
 #include "quickcontrols.h"
 
 #ifdef __WXGTK__
+#include <algorithm>
+#include <cmath>
+
 #include <gtk/gtk.h>
+
+namespace
+{
+// fewer entries than this go the toolkit's usual way
+const unsigned int kBulk = 100;
+
+// GTK sizes a combo box and its popup list by measuring the text of every
+// row. A fixed size spares that: one line high, as wide as the entry with the
+// most characters (a wider one is cut with an ellipsis). A width of -1 lets
+// GTK measure again, as it does for a few entries.
+void FixCellSize(GtkWidget* combo, int width)
+{
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+    for (GList* c = cells; c; c = c->next)
+    {
+        GtkCellRenderer* cell = GTK_CELL_RENDERER(c->data);
+        int height = -1;
+        if (width != -1)
+        {
+            gtk_cell_renderer_set_fixed_size(cell, -1, -1);
+            gtk_cell_renderer_get_preferred_height(cell, combo, nullptr, &height);
+            int xpad = 0;
+            gtk_cell_renderer_get_padding(cell, &xpad, nullptr);
+            width += 2 * xpad;
+            if (GTK_IS_CELL_RENDERER_TEXT(cell))
+                g_object_set(cell, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        }
+        gtk_cell_renderer_set_fixed_size(cell, width, height);
+    }
+    g_list_free(cells);
+}
+
+// a check list's text column, after the column of its check boxes
+GtkTreeViewColumn* TextColumn(GtkTreeView* view)
+{
+    return gtk_tree_view_get_column(view, static_cast<int>(gtk_tree_view_get_n_columns(view)) - 1);
+}
+}
 #endif
 
 QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -15,3 +56,213 @@ QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     g_object_unref(provider);
 #endif
 }
+
+#ifdef __WXGTK__
+int QuickChoice::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                               wxClientDataType type)
+{
+    if (items.GetCount() < kBulk)
+        return wxChoice::DoInsertItems(items, pos, clientData, type);
+    GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
+    const int selected = gtk_combo_box_get_active(combo);
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    g_object_ref(model);
+    GTKDisableEvents();
+    gtk_combo_box_set_model(combo, nullptr);
+    m_detached = GTK_LIST_STORE(model);
+    const int last = wxChoice::DoInsertItems(items, pos, clientData, type);
+    m_detached = nullptr;
+    size_t longest = 0;
+    for (size_t i = 1; i < items.GetCount(); ++i)
+        if (items[i].length() > items[longest].length())
+            longest = i;
+    int width = GetTextExtent(items[longest]).x;
+    if (m_fixedWidth > width)
+        width = m_fixedWidth;
+    m_fixedWidth = width;
+    FixCellSize(m_widget, width);
+    gtk_combo_box_set_model(combo, model);
+    g_object_unref(model);
+    if (selected >= 0)
+        gtk_combo_box_set_active(combo, selected < static_cast<int>(pos) ? selected
+                                                                          : selected + static_cast<int>(items.GetCount()));
+    GTKEnableEvents();
+    return last;
+}
+
+void QuickChoice::GTKInsertComboBoxTextItem(unsigned int n, const wxString& text)
+{
+    if (!m_detached)
+    {
+        wxChoice::GTKInsertComboBoxTextItem(n, text);
+        return;
+    }
+    // the text column of GTK's text combo box, as its own insert fills it
+    gtk_list_store_insert_with_values(m_detached, nullptr, static_cast<int>(n), 0, text.utf8_str().data(), -1);
+}
+
+void QuickChoice::DoClear()
+{
+    GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    if (model && static_cast<unsigned int>(gtk_tree_model_iter_n_children(model, nullptr)) >= kBulk)
+    {
+        // an empty list of the same kind takes the full one's place
+        GtkListStore* empty = gtk_list_store_new(2, G_TYPE_STRING, G_TYPE_STRING);
+        GTKDisableEvents();
+        gtk_combo_box_set_model(combo, GTK_TREE_MODEL(empty));
+        GTKEnableEvents();
+        g_object_unref(empty);
+    }
+    if (m_fixedWidth != -1)
+    {
+        m_fixedWidth = -1;
+        FixCellSize(m_widget, -1);
+    }
+    wxChoice::DoClear();
+}
+#endif
+
+QuickCheckListBox::QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style)
+    : wxCheckListBox(parent, id, wxDefaultPosition, size, 0, nullptr, style)
+{
+#ifdef __WXGTK__
+    // the check box column has a fixed width already
+    GtkTreeViewColumn* text = TextColumn(m_treeview);
+    gtk_tree_view_column_set_sizing(text, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_fixed_width(text, 1);
+    gtk_tree_view_set_fixed_height_mode(m_treeview, TRUE);
+#endif
+}
+
+#ifdef __WXGTK__
+int QuickCheckListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                                     wxClientDataType type)
+{
+    Widen(items);
+    if (items.GetCount() < kBulk)
+        return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
+    BulkListChange bulk(this);
+    return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
+}
+
+void QuickCheckListBox::DoClear()
+{
+    {
+        BulkListChange bulk(this);
+        wxCheckListBox::DoClear();
+    }
+    m_textWidth = 0;
+    gtk_tree_view_column_set_fixed_width(TextColumn(m_treeview), 1);
+}
+
+double QuickCheckListBox::CharWidth(wxUniChar c)
+{
+    const auto known = m_charWidths.find(c.GetValue());
+    if (known != m_charWidths.end())
+        return known->second;
+    // ten in a row, for a width finer than a pixel
+    const double width = GetTextExtent(wxString(c, 10)).x / 10.0;
+    m_charWidths.emplace(c.GetValue(), width);
+    return width;
+}
+
+void QuickCheckListBox::Widen(const wxArrayStringsAdapter& items)
+{
+    if (items.GetCount() == 0)
+        return;
+    double widest = 0;
+    size_t which = 0;
+    for (size_t i = 0; i < items.GetCount(); ++i)
+    {
+        double width = 0;
+        for (wxUniChar c : items[i])
+            width += CharWidth(c);
+        if (width > widest)
+        {
+            widest = width;
+            which = i;
+        }
+    }
+    // the estimate misses kerning; the widest entry is measured as a whole
+    const int exact = GetTextExtent(items[which]).x;
+    GtkTreeViewColumn* column = TextColumn(m_treeview);
+    int padding = 0;
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+    for (GList* c = cells; c; c = c->next)
+    {
+        int xpad = 0;
+        gtk_cell_renderer_get_padding(GTK_CELL_RENDERER(c->data), &xpad, nullptr);
+        padding += 2 * xpad;
+    }
+    g_list_free(cells);
+    const int width = std::max(exact, static_cast<int>(std::ceil(widest))) + padding + 4;
+    if (width <= m_textWidth)
+        return;
+    m_textWidth = width;
+    gtk_tree_view_column_set_fixed_width(column, width);
+}
+
+BulkListChange::BulkListChange(wxCheckListBox* list) : m_list(list)
+{
+    GtkTreeView* view = list->m_treeview;
+    m_model = gtk_tree_view_get_model(view);
+    if (!m_model)
+        return;  // detached already
+    g_object_ref(m_model);
+    GtkTreePath* start = nullptr;
+    GtkTreePath* end = nullptr;
+    if (gtk_tree_view_get_visible_range(view, &start, &end))
+    {
+        m_top = gtk_tree_row_reference_new(m_model, start);
+        gtk_tree_path_free(start);
+        gtk_tree_path_free(end);
+    }
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter selected;
+    if (gtk_tree_selection_get_selected(gtk_tree_view_get_selection(view), &model, &selected))
+    {
+        GtkTreePath* path = gtk_tree_model_get_path(m_model, &selected);
+        m_selected = gtk_tree_row_reference_new(m_model, path);
+        gtk_tree_path_free(path);
+    }
+    list->GTKDisableEvents();
+    gtk_tree_view_set_model(view, nullptr);
+}
+
+BulkListChange::~BulkListChange()
+{
+    if (!m_model)
+        return;
+    GtkTreeView* view = m_list->m_treeview;
+    gtk_tree_view_set_model(view, m_model);
+    if (m_selected && gtk_tree_row_reference_valid(m_selected))
+    {
+        GtkTreePath* path = gtk_tree_row_reference_get_path(m_selected);
+        gtk_tree_selection_select_path(gtk_tree_view_get_selection(view), path);
+        gtk_tree_path_free(path);
+    }
+    if (m_top && gtk_tree_row_reference_valid(m_top))
+    {
+        GtkTreePath* path = gtk_tree_row_reference_get_path(m_top);
+        gtk_tree_view_scroll_to_cell(view, path, nullptr, TRUE, 0, 0);
+        gtk_tree_path_free(path);
+    }
+    m_list->GTKEnableEvents();
+    if (m_top)
+        gtk_tree_row_reference_free(m_top);
+    if (m_selected)
+        gtk_tree_row_reference_free(m_selected);
+    g_object_unref(m_model);
+}
+#else
+BulkListChange::BulkListChange(wxCheckListBox* list) : m_list(list)
+{
+    list->Freeze();
+}
+
+BulkListChange::~BulkListChange()
+{
+    m_list->Thaw();
+}
+#endif

@@ -1,7 +1,11 @@
-// The toolkit's choice, made to stay fast with tens of thousands of entries.
+// The toolkit's choice and check list, made to stay fast with tens of
+// thousands of entries.
 #ifndef DUZEDAZIZODAVA_QUICKCONTROLS_H
 #define DUZEDAZIZODAVA_QUICKCONTROLS_H
 
+#include <unordered_map>
+
+#include <wx/checklst.h>
 #include <wx/choice.h>
 
 // On GTK a choice's popup is normally a menu with one item per entry, and
@@ -9,10 +13,73 @@
 // values took minutes. Shown as a scrolling list instead (GTK's own list
 // mode for combo boxes) the same choice fills in a fraction of a second,
 // and such a long popup is easier to use as a list anyway.
+//
+// Many entries at once are added to and cleared from the choice's list
+// while no view is attached to it: attached, the box and its popup list
+// each handle every row one by one.
 class QuickChoice : public wxChoice
 {
 public:
     QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style = 0);
+
+#ifdef __WXGTK__
+protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoClear() override;
+    void GTKInsertComboBoxTextItem(unsigned int n, const wxString& text) override;
+
+private:
+    struct _GtkListStore* m_detached = nullptr;
+    // of the cells, while many entries are shown; -1: measured by GTK
+    int m_fixedWidth = -1;
+#endif
+};
+
+// A sorted check list that stays quick with tens of thousands of entries.
+// GTK measures the text of every row to learn its height and the list's
+// width, again after each change of a row. Here every row has the height of
+// one line and the list is as wide as its widest entry, estimated from the
+// widths of its characters, so that no row needs measuring; many entries at
+// once are added while the list's view is detached from its rows.
+class QuickCheckListBox : public wxCheckListBox
+{
+public:
+    QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
+
+#ifdef __WXGTK__
+protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoClear() override;
+
+private:
+    void Widen(const wxArrayStringsAdapter& items);
+    double CharWidth(wxUniChar c);
+
+    int m_textWidth = 0;
+    std::unordered_map<wxUniChar::value_type, double> m_charWidths;
+#endif
+};
+
+// While one lives, the list's view is detached from its rows, so that
+// changing many rows does not make the view handle each change; the rows
+// shown and the selection are kept.
+class BulkListChange
+{
+public:
+    explicit BulkListChange(wxCheckListBox* list);
+    ~BulkListChange();
+    BulkListChange(const BulkListChange&) = delete;
+    BulkListChange& operator=(const BulkListChange&) = delete;
+
+private:
+    wxCheckListBox* m_list;
+#ifdef __WXGTK__
+    struct _GtkTreeModel* m_model = nullptr;
+    struct _GtkTreeRowReference* m_top = nullptr;
+    struct _GtkTreeRowReference* m_selected = nullptr;
+#endif
 };
 
 #endif

@@ -1,4 +1,6 @@
 // The playlist commands and the folder dialogs, through the event table.
+#include <functional>
+
 #include <gtk/gtk.h>
 #include <wx/dirdlg.h>
 
@@ -74,7 +76,7 @@ TEST_F(Commands, ListingSelectsTheFirstAndSwitchesTheButtonsOn)
     frame->PlaylistSongList->Append(wxS("kept"));
     ListFolder();
     ExpectArea({W({"Alpha"}), 0, true, W({"kept"}), U8(kStartHeading)});
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string("C:\\Cantavo\\Songs\n") + folder.Path().utf8_str().data());
+    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string((wxGetHomeDir() + wxS("/Cantavo/Songs\n")).utf8_str().data()) + folder.Path().utf8_str().data());
 }
 
 TEST_F(Commands, ListingThatFindsNothingSaysSoAndSwitchesTheButtonsOff)
@@ -169,7 +171,7 @@ TEST_F(Commands, NewPlaylistCreatesSelectsAndEmptiesTheList)
     wxTEST_DIALOG(Send(idNewPlaylist), ExpectTextEntry(wxS("Neu"), wxID_OK),
                   ExpectReport(wxS("Die Playlist \"Neu\" wurde erstellt, ist allerdings noch leer!\nSongs werden erst ")
                                wxS("nach klick auf \"Playlist speichern\" gespeichert.")));
-    ExpectArea({W({"keine Playlisten geladen", "Neu"}), 1, true, {}, U8(kStartHeading)});
+    ExpectArea({W({"keine Playlisten geladen", "Neu"}), 1, true, {}, wxS("   Playlist \"Neu\" (0 Songs):")});
     EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), PlaylistHeader("Neu", 0));
 
     // the same name again fails and changes nothing
@@ -181,7 +183,7 @@ TEST_F(Commands, NewPlaylistCreatesSelectsAndEmptiesTheList)
     ExpectArea(before);
 }
 
-TEST_F(Commands, NewPlaylistAfterALoadKeepsTheHeading)
+TEST_F(Commands, NewPlaylistAfterALoadNamesTheNewPlaylist)
 {
     Playlist("Alpha.kvl", "#Name: Alpha\nA : 1\n");
     ListFolder();
@@ -189,7 +191,7 @@ TEST_F(Commands, NewPlaylistAfterALoadKeepsTheHeading)
     wxTEST_DIALOG(Send(idNewPlaylist), ExpectTextEntry(wxS("Beta"), wxID_OK),
                   ExpectReport(wxS("Die Playlist \"Beta\" wurde erstellt, ist allerdings noch leer!\nSongs werden ")
                                wxS("erst nach klick auf \"Playlist speichern\" gespeichert.")));
-    ExpectArea({W({"Alpha", "Beta"}), 1, true, {}, wxS("   Playlist \"Alpha\" (1 Songs):")});
+    ExpectArea({W({"Alpha", "Beta"}), 1, true, {}, wxS("   Playlist \"Beta\" (0 Songs):")});
 }
 
 TEST_F(Commands, DeleteRemovesTheEntryAndSelectsTheFirst)
@@ -310,9 +312,248 @@ TEST_F(Commands, CancelledFolderDialogChangesNothing)
     for (int id : {idSongPathButton, idPlaylistPathButton})
     {
         wxTEST_DIALOG(Send(id), PickFolder(wxString()));
-        EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
+        EXPECT_EQ(frame->SongFolderText->GetValue(), wxGetHomeDir() + wxS("/Cantavo/Songs"));
         EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());
         EXPECT_FALSE(Exists(kSettingsFileName));
         ExpectArea({W({"keine Playlisten geladen"}), 0, false, {}, U8(kStartHeading)});
     }
+}
+
+namespace
+{
+const wxString kDropQuestion = U8("Die Playlist wurde ge\xc3\xa4ndert und ist noch nicht gespeichert.\n\xc3\x84nderungen "
+                                  "verwerfen?");
+const wxString kDropCaption = U8("\xc3\x84nderungen verwerfen?");
+
+ExpectMessage DropQuestion(int answer)
+{
+    return ExpectMessage(kDropQuestion, kDropCaption, wxYES_NO | wxICON_QUESTION, answer);
+}
+
+ExpectMessage AddReport(int added, int present)
+{
+    return ExpectReport(wxString::Format(U8("%d Songs wurden der Playlist hinzugef\xc3\xbcgt.\n%d Songs waren bereits "
+                                            "vorhanden und wurden nicht hinzugef\xc3\xbcgt."),
+                                         added, present));
+}
+
+// Answers every dialog and notes whether the question about unsaved
+// changes came; the question is answered with No.
+class NoteQuestion : public wxModalDialogHook
+{
+public:
+    bool asked = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box && box->GetCaption() == kDropCaption)
+        {
+            asked = true;
+            return wxID_NO;
+        }
+        return box && (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class Unsaved : public Commands
+{
+protected:
+    void SetUp() override
+    {
+        Commands::SetUp();
+        Playlist("Alpha.kvl", "#Name: Alpha\nA : 1\n");
+        ListFolder();
+        Send(idLoadPlaylist);
+        frame->SongList->Append(wxS("A : 1"));
+        frame->SongList->Append(wxS("B : 2"));
+    }
+    // whether "Neue Playlist" asks first; answered No, so nothing happens
+    bool Changed()
+    {
+        NoteQuestion hook;
+        hook.Register();
+        Send(idNewPlaylist);
+        hook.Unregister();
+        return hook.asked;
+    }
+    // ">>" with only "B : 2" marked, which the loaded playlist lacks
+    void Add()
+    {
+        frame->SongList->Check(0, false);
+        frame->SongList->Check(1);
+        wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(1, 0));
+    }
+};
+}
+
+TEST_F(Commands, HeadingShowsNameAndCountAfterEveryCommandOnTheList)
+{
+    Playlist("Alpha.kvl", "#Name: Alpha\nA : 1\nB : 2\n");
+    ListFolder();
+    frame->SongList->Append(wxS("C : 3"));
+    frame->SongList->Check(0);
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        const char* heading;
+    } steps[] = {
+        {"load", [&] { Send(idLoadPlaylist); }, "   Playlist \"Alpha\" (2 Songs):"},
+        {">>", [&] { wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(1, 0)); },
+         "   Playlist \"Alpha\" (3 Songs):"},
+        {"remove marked",
+         [&]
+         {
+             frame->PlaylistSongList->Check(0);
+             frame->PlaylistSongList->Check(2);
+             Send(idDeleteSelected);
+         },
+         "   Playlist \"Alpha\" (1 Songs):"},
+        {"delete the playlist",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idDeletePlaylist), DeleteQuestion("Alpha", wxYES),
+                           ExpectReport(U8("Die Playlist \"Alpha\" wurde erfolgreich von der Festplatte gel\xc3\xb6scht!")));
+         },
+         "   Playlist \"Alpha\" (1 Songs):"},
+        {"new playlist",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idNewPlaylist), DropQuestion(wxYES), ExpectTextEntry(wxS("Neu"), wxID_OK),
+                           ExpectReport(wxS("Die Playlist \"Neu\" wurde erstellt, ist allerdings noch leer!\nSongs ")
+                                        wxS("werden erst nach klick auf \"Playlist speichern\" gespeichert.")));
+         },
+         "   Playlist \"Neu\" (0 Songs):"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.command();
+        EXPECT_EQ(frame->PlaylistHeading->GetLabel(), U8(step.heading));
+    }
+}
+
+TEST_F(Unsaved, EditsCountAsChangedUntilLoadSaveOrCreate)
+{
+    EXPECT_FALSE(Changed());
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        bool changed;
+    } steps[] = {
+        {">> that adds nothing new",
+         [&]
+         {
+             frame->SongList->Check(0);
+             wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(0, 1));
+         },
+         false},
+        {">> that adds", [&] { Add(); }, true},
+        {"load, answered Yes", [&] { wxTEST_DIALOG(Send(idLoadPlaylist), DropQuestion(wxYES)); }, false},
+        {">> again", [&] { Add(); }, true},
+        {"declined save",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Alpha", wxNO),
+                           ExpectMessage(wxS("Das Speichern wurde abgebrochen!"), wxS("Paylist speichern"),
+                                         wxOK | wxICON_INFORMATION));
+         },
+         true},
+        {"failed save",
+         [&]
+         {
+             frame->PlaylistFolderText->SetValue(folder / "missing");
+             wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Alpha", wxYES),
+                           ExpectReport(wxS("Achtung: Die Playlist konnte nicht gespeichert werden!")));
+             frame->PlaylistFolderText->SetValue(folder.Path());
+         },
+         true},
+        {"saved",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Alpha", wxYES),
+                           ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
+         },
+         false},
+        {"remove marked that removes nothing", [&] { Send(idDeleteSelected); }, false},
+        {"remove marked that removes one",
+         [&]
+         {
+             frame->PlaylistSongList->Check(0);
+             Send(idDeleteSelected);
+         },
+         true},
+        {"deleted playlist",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idDeletePlaylist), DeleteQuestion("Alpha", wxYES),
+                           ExpectReport(U8("Die Playlist \"Alpha\" wurde erfolgreich von der Festplatte gel\xc3\xb6scht!")));
+         },
+         true},
+        {"created playlist",
+         [&]
+         {
+             wxTEST_DIALOG(Send(idNewPlaylist), DropQuestion(wxYES), ExpectTextEntry(wxS("Neu"), wxID_OK),
+                           ExpectReport(wxS("Die Playlist \"Neu\" wurde erstellt, ist allerdings noch leer!\nSongs ")
+                                        wxS("werden erst nach klick auf \"Playlist speichern\" gespeichert.")));
+         },
+         false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.command();
+        EXPECT_EQ(Changed(), step.changed);
+    }
+}
+
+TEST_F(Unsaved, EachWayOfDroppingTheChangesAsksFirst)
+{
+    frame->Show();
+    wxYield();
+    Add();
+    const Area changed = Now();
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } ways[] = {
+        {"Playlist laden", [&] { Send(idLoadPlaylist); }},
+        {"Neue Playlist", [&] { Send(idNewPlaylist); }},
+        {"Beenden", [&] { Send(idMenuQuit, wxEVT_MENU); }},
+        {"close box", [&] { gtk_window_close(GTK_WINDOW(frame->GetHandle())); wxYield(); }},
+    };
+    // No: nothing happens
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        wxTEST_DIALOG(way.command(), DropQuestion(wxNO));
+        ExpectArea(changed);
+        EXPECT_FALSE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
+    }
+    // Yes: the command goes on
+    wxTEST_DIALOG(Send(idLoadPlaylist), DropQuestion(wxYES));
+    EXPECT_EQ(Items(frame->PlaylistSongList), W({"A : 1"}));
+    Add();
+    wxTEST_DIALOG(Send(idNewPlaylist), DropQuestion(wxYES), ExpectTextEntry(wxS(""), wxID_CANCEL));
+    wxTEST_DIALOG(Send(idMenuQuit, wxEVT_MENU), DropQuestion(wxYES));
+    EXPECT_TRUE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+}
+
+TEST_F(Unsaved, NoQuestionWithoutChangesOrWhereTheCloseCannotBeRefused)
+{
+    // the unexpected-dialog hook fails the test on any question
+    wxTEST_DIALOG(Send(idNewPlaylist), ExpectTextEntry(wxS(""), wxID_CANCEL));
+    Send(idLoadPlaylist);
+    Add();
+    frame->Close(true);
+    EXPECT_TRUE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
 }

@@ -166,12 +166,17 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
     ClickAt(frame->SavePlaylistButton->GetScreenRect().GetPosition() + frame->SavePlaylistButton->GetSize() / 2);
     Settle([] { return false; }, 10);
 
-    // create a playlist: the list empties, so move the songs over again
+    // create a playlist: first the question about the unsaved list, then the
+    // list empties, so move the songs over again
     wxTEST_DIALOG(Click(idNewPlaylist, [&] { return frame->PlaylistChoice->GetCount() == 2; }),
+                  ExpectMessage(U8("Die Playlist wurde ge\xc3\xa4ndert und ist noch nicht gespeichert.\n\xc3\x84nderungen "
+                                   "verwerfen?"),
+                                U8("\xc3\x84nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION, wxYES),
                   ExpectTextEntry(wxS("Party Mix"), wxID_OK),
                   ExpectReport(wxS("Die Playlist \"Party Mix\" wurde erstellt, ist allerdings noch leer!\nSongs ")
                                wxS("werden erst nach klick auf \"Playlist speichern\" gespeichert.")));
     EXPECT_EQ(frame->PlaylistChoice->GetStringSelection(), wxS("Party Mix"));
+    EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"Party Mix\" (0 Songs):"));
     EXPECT_TRUE(frame->SavePlaylistButton->IsEnabled());
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
     EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), PlaylistHeader("Party Mix", 0));

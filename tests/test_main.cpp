@@ -27,6 +27,8 @@ class UnexpectedDialogHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (ShowDialogsForReal::Active())
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog: " << DescribeDialog(dialog);
         return wxID_CANCEL;
     }

@@ -346,15 +346,15 @@ TEST_F(Playlists, MarkAllNoneAndRemoveMarked)
         EXPECT_EQ(Checked(frame->SongList), row.songMarks);
         EXPECT_EQ(Checked(frame->PlaylistSongList), row.playlistMarks);
     }
-    frame->PlaylistHeading->SetLabel(wxS("   Playlist \"X\" (4 Songs):"));
     frame->PlaylistSongList->Check(1);
     frame->PlaylistSongList->Check(2);
     Send(idDeleteSelected);
     EXPECT_EQ(Items(frame->PlaylistSongList), W({"P : 1", "P : 4"}));
+    EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"keine Playlisten geladen\" (2 Songs):"));
     Send(idSelectPlaylistSongs);
     Send(idDeleteSelected);
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
-    EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"X\" (4 Songs):"));
+    EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"keine Playlisten geladen\" (0 Songs):"));
     // on empty lists nothing happens
     Send(idSelectPlaylistSongs);
     Send(idDeleteSelected);

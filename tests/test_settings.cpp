@@ -1,9 +1,12 @@
 // The settings file: its exact bytes, the line ends it reads, and how the
 // main window uses it.
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include "main.h"
 #include "playlistfile.h"
@@ -235,19 +238,42 @@ protected:
 };
 }
 
-TEST_F(SettingsAtStart, MissingFileKeepsTheDefaults)
+TEST_F(SettingsAtStart, MissingFileKeepsTheDefaultsUnderTheHomeFolder)
 {
-    Start(nullptr);
-    EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
-    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    for (const char* home : {"/home/anna", "/home/anna/"})
+    {
+        SCOPED_TRACE(home);
+        setenv("HOME", home, 1);
+        if (!frame)
+            Start(nullptr);
+        else
+        {
+            delete frame;
+            frame = new MyFrame(nullptr, wxS("t"));
+        }
+        EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("/home/anna/Cantavo/Songs"));
+        EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("/home/anna/Cantavo/Playlists"));
+    }
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(SettingsAtStart, AFolderInTheFilesPlaceKeepsTheDefaults)
 {
     MakeDirs(dir / "KOVA_settings");
     Start(nullptr);
-    EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
-    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));
+    const wxString songs = frame->SongFolderText->GetValue();
+    const wxString playlists = frame->PlaylistFolderText->GetValue();
+    // the same as without any settings file
+    delete frame;
+    ASSERT_TRUE(wxFileName::Rmdir(dir / "KOVA_settings"));
+    frame = new MyFrame(nullptr, wxS("t"));
+    EXPECT_EQ(songs, frame->SongFolderText->GetValue());
+    EXPECT_EQ(playlists, frame->PlaylistFolderText->GetValue());
 }
 
 TEST_F(SettingsAtStart, OneLineEmptiesThePlaylistField)

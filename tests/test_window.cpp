@@ -1,7 +1,11 @@
 // The main window as it starts: controls, menus, layout, About box, quitting.
+#include <functional>
+
+#include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
 #include "main.h"
+#include "quickcontrols.h"
 #include "settings.h"
 #include "testutil.h"
 
@@ -12,9 +16,13 @@ struct ControlRow
     const char* kind;   // class name
     const char* label;  // label or initial value
     const int* id;      // nullptr: any id
-    int width;          // -1: the toolkit's default
+    int width;          // the smallest width; -1: the toolkit's default
     int height;
 };
+
+// The folder fields start under the home folder.
+const char* const kSongsDefault = "<home>/Cantavo/Songs";
+const char* const kPlaylistsDefault = "<home>/Cantavo/Playlists";
 
 // Every child of the frame, in creation order.
 const ControlRow kControls[] = {
@@ -23,8 +31,8 @@ const ControlRow kControls[] = {
     {"wxStaticBox", "Playlist laden/ speichern / erstellen", nullptr, -1, -1},
     {"wxStaticText", "Songordner:", nullptr, -1, -1},
     {"wxStaticText", "Playlistordner:", nullptr, -1, -1},
-    {"wxTextCtrl", "C:\\Cantavo\\Songs", nullptr, 230, -1},
-    {"wxTextCtrl", "C:\\Cantavo\\Playlists", nullptr, 230, -1},
+    {"wxTextCtrl", kSongsDefault, nullptr, 230, -1},
+    {"wxTextCtrl", kPlaylistsDefault, nullptr, 230, -1},
     {"wxButton", "Songordner suchen", &idSongPathButton, 110, -1},
     {"wxButton", "Lade Songs", &idLoadSongs, 150, -1},
     {"wxButton", "Playlistordner suchen", &idPlaylistPathButton, 110, -1},
@@ -61,6 +69,13 @@ wxString Shown(wxWindow* window)
     return window->GetLabel();
 }
 
+wxString Expected(const char* label)
+{
+    wxString text = U8(label);
+    text.Replace(wxS("<home>"), wxGetHomeDir());
+    return text;
+}
+
 using WindowTest = FrameTest;
 }
 
@@ -75,7 +90,7 @@ TEST_F(WindowTest, ChildrenInCreationOrderWithLabelsIdsAndSizes)
         SCOPED_TRACE(row.label);
         EXPECT_TRUE(child->IsKindOf(wxClassInfo::FindClass(wxString::FromUTF8(row.kind))))
             << child->GetClassInfo()->GetClassName();
-        EXPECT_EQ(Shown(child), U8(row.label));
+        EXPECT_EQ(Shown(child), Expected(row.label));
         if (row.id)
         {
             EXPECT_EQ(child->GetId(), *row.id);
@@ -84,14 +99,8 @@ TEST_F(WindowTest, ChildrenInCreationOrderWithLabelsIdsAndSizes)
         {
             EXPECT_LT(child->GetId(), 0);
         }
-        if (row.width != -1)
-        {
-            EXPECT_EQ(child->GetMinSize().x, row.width);
-        }
-        if (row.height != -1)
-        {
-            EXPECT_EQ(child->GetMinSize().y, row.height);
-        }
+        EXPECT_GE(child->GetMinSize().x, row.width);
+        EXPECT_GE(child->GetMinSize().y, row.height);
     }
 }
 
@@ -234,4 +243,221 @@ TEST_F(WindowTest, QuitClosesWithoutWritingSettings)
     wxTheApp->ProcessIdle();
     frame = nullptr;
     EXPECT_FALSE(Exists(kSettingsFileName));
+}
+
+namespace
+{
+// What a control's text needs: the best size of a fresh control of the same
+// kind with the same text; a button as narrow as its text allows.
+wxSize TextNeeds(wxWindow* control)
+{
+    wxWindow* parent = control->GetParent();
+    wxWindow* fresh = nullptr;
+    if (auto* button = dynamic_cast<wxButton*>(control))
+    {
+        fresh = new wxButton(parent, wxID_ANY, button->GetLabel(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    }
+    else if (auto* choice = dynamic_cast<wxChoice*>(control))
+    {
+        wxChoice* same = dynamic_cast<QuickChoice*>(control) ? new QuickChoice(parent, wxID_ANY, wxDefaultPosition,
+                                                                               wxDefaultSize)
+                                                             : new wxChoice(parent, wxID_ANY);
+        same->Append(choice->GetStringSelection());
+        same->Select(0);
+        fresh = same;
+    }
+    else
+    {
+        fresh = new wxStaticText(parent, wxID_ANY, control->GetLabel());
+    }
+    const wxSize need = fresh->GetBestSize();
+    delete fresh;
+    return need;
+}
+
+// Every button, static text and heading, and the choices while they show a
+// fixed entry, has the room its text needs, inside the window.
+void ExpectWholeTexts(wxFrame* frame, const char* when)
+{
+    const wxRect client(wxPoint(0, 0), frame->GetClientSize());
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : frame->GetChildren())
+    {
+        if (auto* choice = dynamic_cast<wxChoice*>(child))
+        {
+            const wxString shown = choice->GetStringSelection();
+            if (shown != wxS("Keine Sortierung nach Tags") && shown != wxS("keine Playlisten geladen"))
+                continue;
+        }
+        else if (!dynamic_cast<wxButton*>(child) && !dynamic_cast<wxStaticText*>(child))
+        {
+            continue;
+        }
+        controls.push_back(child);
+    }
+    for (wxWindow* control : controls)
+    {
+        const wxString text = dynamic_cast<wxChoice*>(control) ? dynamic_cast<wxChoice*>(control)->GetStringSelection()
+                                                               : control->GetLabel();
+        SCOPED_TRACE(std::string(when) + ": " + text.utf8_str().data());
+        const wxSize need = TextNeeds(control);
+        const wxRect rect = control->GetRect();
+        EXPECT_GE(rect.width, need.x);
+        EXPECT_GE(rect.height, need.y);
+        EXPECT_TRUE(client.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
+                                           << " in " << client.width << "x" << client.height;
+    }
+}
+
+void Song(const ScratchDir& songs, const char* rel, const char* artist, const char* genre)
+{
+    MakeDirs(songs / rel);
+    WriteBytes(songs / (std::string(rel) + "/s.txt").c_str(),
+               std::string("#TITLE:T\n#ARTIST:") + artist + "\n#GENRE:" + genre + "\n: 0 1 2 la\nE\n");
+}
+}
+
+TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
+{
+    ScratchDir songs;
+    ScratchDir lists;
+    for (const char* artist : {"A", "B", "C"})
+        Song(songs, artist, artist, "Schlager");
+    WriteBytes(lists / "Grillabend Moewe.kvl", "#Name: Grillabend Moewe\nA : T\nB : T\nC : T\n");
+    // wider than the column of the fitted window, narrower than half the screen
+    const wxString kLongName = wxS("Grillabend an der Moewenbucht mit allen Nachbarn");
+    const std::string longName(kLongName.utf8_str().data());
+    WriteBytes(lists / (longName + ".kvl").c_str(), "#Name: " + longName + "\nA : T\n");
+    frame->SongFolderText->SetValue(songs.Path());
+    frame->PlaylistFolderText->SetValue(lists.Path());
+    frame->Show();
+    wxYield();
+    const wxSize start = frame->GetSize();
+
+    const struct
+    {
+        const char* when;
+        std::function<void()> command;
+        const char* heading;  // of the heading the command changed, nullptr: none
+    } steps[] = {
+        {"start", [] {}, nullptr},
+        {"filtered songs",
+         [&]
+         {
+             Send(idLoadSongs);
+             Choose(frame->TagChoice, frame->TagChoice->FindString(wxS("#GENRE")), idChangeTag);
+             Choose(frame->TagValueChoice, frame->TagValueChoice->FindString(wxS("Schlager")), idChangeEdition);
+         },
+         "   Sortierung: \"#GENRE: Schlager\" (3 Songs geladen):"},
+        {"loaded playlist",
+         [&]
+         {
+             Send(idLoadPlaylists);
+             frame->PlaylistChoice->SetStringSelection(wxS("Grillabend Moewe"));
+             Send(idLoadPlaylist);
+         },
+         "   Playlist \"Grillabend Moewe\" (3 Songs):"},
+        {"a playlist name wider than its column",
+         [&]
+         {
+             frame->PlaylistChoice->SetStringSelection(kLongName);
+             Send(idLoadPlaylist);
+         },
+         nullptr},
+    };
+    for (const auto& step : steps)
+    {
+        step.command();
+        if (step.heading)
+        {
+            const wxString label = std::string(step.heading).find("Playlist") != std::string::npos
+                                       ? frame->PlaylistHeading->GetLabel()
+                                       : frame->SongListHeading->GetLabel();
+            EXPECT_EQ(label, U8(step.heading));
+        }
+        ExpectWholeTexts(frame, step.when);
+        frame->SetSize(1600, 1000);
+        frame->Layout();
+        ExpectWholeTexts(frame, (std::string(step.when) + ", enlarged").c_str());
+        frame->SetSize(frame->GetMinSize());
+        frame->Layout();
+        ExpectWholeTexts(frame, (std::string(step.when) + ", small again").c_str());
+    }
+    EXPECT_GT(frame->GetMinSize().x, start.x);
+    EXPECT_GT(frame->PlaylistHeading->GetSize().x, 250);
+}
+
+namespace
+{
+// lets GTK lay out and draw: its frame clock paces that by time
+void Settle()
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    wxYield();
+}
+}
+
+TEST_F(WindowTest, BigListsKeepOrderMarksSelectionAndPlaceThroughBulkChanges)
+{
+    frame->Show();
+    wxCheckListBox* list = frame->SongList;
+    wxArrayString labels;
+    std::vector<wxString> sorted;
+    for (int i = 0; i < 300; ++i)
+        sorted.push_back(wxString::Format(wxS("Artist %03d : Song"), i));
+    const wxString wide = wxString(wxS('W'), 60) + wxS(" : ") + wxString(wxS('W'), 60);
+    sorted.push_back(wide);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        labels.Add(*it);
+    list->Append(labels);
+    EXPECT_EQ(Items(list), sorted);
+    list->SetSelection(150);
+    list->SetFirstItem(120);
+    Settle();
+    const int top = list->GetTopItem();
+    EXPECT_GT(top, 100);
+
+    for (int id : {idSelectAllSongs, idDeselectAllSongs})
+    {
+        Send(id);
+        Settle();
+        EXPECT_EQ(Checked(list).size(), id == idSelectAllSongs ? sorted.size() : 0u);
+        EXPECT_EQ(list->GetSelection(), 150);
+        EXPECT_EQ(list->GetTopItem(), top);
+    }
+    // the widest label can be scrolled into view whole
+    GtkTreeViewColumn* text = gtk_tree_view_get_column(list->m_treeview, 1);
+    EXPECT_GE(gtk_tree_view_column_get_width(text), list->GetTextExtent(wide).x);
+}
+
+TEST_F(WindowTest, ChoiceWithManyValuesKeepsThemAndItsSelection)
+{
+    frame->Show();
+    wxChoice* choice = frame->TagValueChoice;
+    wxArrayString values;
+    for (int i = 0; i < 500; ++i)
+        values.Add(wxString::Format(wxS("Wert %d"), 499 - i));
+    for (int round = 0; round < 2; ++round)
+    {
+        choice->Clear();
+        choice->Append(wxS("Bitte ausw\u00e4hlen"));
+        choice->Append(wxS("ohne #X-Tag"));
+        choice->Select(0);
+        choice->Append(values);
+        wxYield();
+        ASSERT_EQ(choice->GetCount(), 502u);
+        EXPECT_EQ(choice->GetString(0), wxS("Bitte ausw\u00e4hlen"));
+        EXPECT_EQ(choice->GetString(2), wxS("Wert 499"));
+        EXPECT_EQ(choice->GetString(501), wxS("Wert 0"));
+        EXPECT_EQ(choice->GetSelection(), 0);
+        EXPECT_EQ(choice->FindString(wxS("Wert 7")), 494);
+    }
+    choice->Clear();
+    EXPECT_EQ(choice->GetCount(), 0u);
+    choice->Append(wxS("a"));
+    EXPECT_EQ(Items(choice), W({"a"}));
 }

@@ -150,6 +150,19 @@ ChildOutcome RunInChild(const std::function<int()>& work, bool asNobody, unsigne
 // The seven header lines the writer puts before the songs of a playlist.
 std::string PlaylistHeader(const std::string& name, int count);
 
+// While one lives, a modal dialog that no expectation takes is shown for
+// real instead of failing the test, so that a test can read what GTK shows.
+class ShowDialogsForReal
+{
+public:
+    ShowDialogsForReal() { ++s_count; }
+    ~ShowDialogsForReal() { --s_count; }
+    static bool Active() { return s_count > 0; }
+
+private:
+    static inline int s_count = 0;
+};
+
 // The question before a playlist file is removed.
 ExpectMessage DeleteQuestion(const char* name, int answer);
 

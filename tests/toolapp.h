@@ -9,15 +9,18 @@
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
+#include "language.h"
 #include "main.h"
 
-// Decodes files like the program does, and opens no window of its own.
+// Decodes files, sorts and speaks like the program does, and opens no
+// window of its own.
 class ToolApp : public wxApp
 {
 public:
     bool OnInit() override
     {
         UseEnvironmentEncoding();
+        UseGermanTexts();
         return true;
     }
 };
@@ -34,6 +37,7 @@ protected:
 // could not open, so that a lost virtual display is told from a failure.
 inline bool StartToolApp(int& argc, char** argv)
 {
+    AskForGermanTexts();
     wxApp::SetInstance(new ToolApp);
     if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit())
         return true;

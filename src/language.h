@@ -1,0 +1,16 @@
+// The program speaks German only. The texts of its own controls are German
+// literals; the buttons and texts that the toolkit and GTK put into dialogs
+// come from their German message catalogues, whatever UTF-8 locale the user
+// runs.
+#ifndef DUZEDAZIZODAVA_LANGUAGE_H
+#define DUZEDAZIZODAVA_LANGUAGE_H
+
+// Before the toolkit starts: asks GTK for German texts.
+void AskForGermanTexts();
+
+// Once the toolkit runs: the sorted lists follow the collation of the
+// environment's locale, GTK looks its texts up in German, and the toolkit's
+// own texts come from its German catalogue.
+void UseGermanTexts();
+
+#endif

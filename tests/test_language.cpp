@@ -1,0 +1,181 @@
+// German dialogs under any UTF-8 locale, and the order of the sorted lists
+// under the environment's collation. Dialogs are shown for real here: the
+// testing hook would answer them before GTK builds their buttons.
+#include <clocale>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "main.h"
+#include "testutil.h"
+
+namespace
+{
+// What one shown dialog held.
+struct ShownDialog
+{
+    std::vector<std::string> buttons;  // the texts on its buttons
+    std::vector<std::string> texts;    // every other text
+};
+
+void Collect(GtkWidget* widget, ShownDialog& shown, bool inButton)
+{
+    if (GTK_IS_LABEL(widget))
+    {
+        const std::string text = gtk_label_get_text(GTK_LABEL(widget));
+        if (!text.empty())
+            (inButton ? shown.buttons : shown.texts).push_back(text);
+    }
+    if (GTK_IS_CONTAINER(widget))
+    {
+        struct Walk
+        {
+            ShownDialog* shown;
+            bool inButton;
+        } walk{&shown, inButton || GTK_IS_BUTTON(widget)};
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data)
+            {
+                auto* w = static_cast<Walk*>(data);
+                Collect(child, *w->shown, w->inButton);
+            },
+            &walk);
+    }
+}
+
+// Watches for dialogs that GTK shows, reads each once it is on screen and
+// closes it as Cancel would.
+class DialogReader
+{
+public:
+    DialogReader() { m_source = g_timeout_add(50, &DialogReader::Look, this); }
+    ~DialogReader() { g_source_remove(m_source); }
+    std::vector<ShownDialog> shown;
+
+private:
+    static gboolean Look(gpointer data)
+    {
+        auto* self = static_cast<DialogReader*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* l = windows; l; l = l->next)
+        {
+            GtkWidget* window = GTK_WIDGET(l->data);
+            if (!gtk_widget_get_mapped(window) || !gtk_window_get_modal(GTK_WINDOW(window)))
+                continue;
+            ShownDialog dialog;
+            Collect(window, dialog, false);
+            self->shown.push_back(dialog);
+            Close(window);
+            break;
+        }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }
+
+    static void Close(GtkWidget* window)
+    {
+        if (GTK_IS_DIALOG(window))
+        {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        for (wxWindow* top : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (dialog && dialog->GetHandle() == window && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+    guint m_source;
+};
+
+std::vector<std::string> Shown(const std::function<void()>& command, std::vector<ShownDialog>& dialogs)
+{
+    ShowDialogsForReal real;
+    DialogReader reader;
+    command();
+    dialogs = reader.shown;
+    return dialogs.empty() ? std::vector<std::string>() : dialogs[0].buttons;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+using GermanDialogs = FrameTest;
+}
+
+TEST_F(GermanDialogs, ButtonsAndTextsOfShownDialogsAreGerman)
+{
+    SCOPED_TRACE(std::string("LC_MESSAGES ") + std::setlocale(LC_MESSAGES, nullptr));
+    ScratchDir lists;
+    frame->PlaylistFolderText->SetValue(lists.Path());
+    WriteBytes(lists / "a.kvl", "#Name: a\nA : 1\n");
+    Send(idLoadPlaylists);
+    frame->Show();
+    wxYield();
+
+    const struct
+    {
+        const char* what;
+        int id;
+        std::vector<std::vector<std::string>> buttons;  // of each dialog shown, in order
+    } rows[] = {
+        {"question, then the report of the declined save", idSavePlaylist, {{"Nein", "Ja"}, {"OK"}}},
+        {"name dialog", idNewPlaylist, {{"OK", "Abbrechen"}}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::vector<ShownDialog> dialogs;
+        Shown([&] { Send(row.id); }, dialogs);
+        ASSERT_EQ(dialogs.size(), row.buttons.size());
+        for (size_t i = 0; i < dialogs.size(); ++i)
+            EXPECT_EQ(dialogs[i].buttons, row.buttons[i]);
+    }
+
+    // the folder dialog: its own buttons from the toolkit, its texts from GTK
+    std::vector<ShownDialog> dialogs;
+    Shown([&] { Send(idSongPathButton); }, dialogs);
+    ASSERT_EQ(dialogs.size(), 1u);
+    const ShownDialog& folder = dialogs[0];
+    EXPECT_TRUE(Holds(folder.buttons, "Abbrechen"));
+    EXPECT_TRUE(Holds(folder.buttons, "\xc3\x96" "ffnen"));
+    EXPECT_TRUE(Holds(folder.texts, "Andere Orte"));
+    for (const char* english : {"Cancel", "Open", "Select", "Other Locations", "Size", "Modified"})
+    {
+        EXPECT_FALSE(Holds(folder.buttons, english)) << english;
+        EXPECT_FALSE(Holds(folder.texts, english)) << english;
+    }
+    // nothing was picked, loaded or written
+    EXPECT_EQ(frame->SongList->GetCount(), 0u);
+}
+
+TEST_F(GermanDialogs, TitleAndMenuTextsStayAsTheyAre)
+{
+    for (const char* text : {"Cantavo DuzedaziZodava v1.3", "&Beenden\tAlt-F4", "Beenden", "&Datei",
+                             "&\xc3\x9c" "ber\tF1", "\xc3\x9c" "ber", "&Hilfe"})
+        EXPECT_EQ(wxGetTranslation(U8(text)), U8(text));
+}
+
+TEST(SortedLists, FollowTheCollationOfAGermanOrEnglishLocale)
+{
+    const char* collate = std::setlocale(LC_COLLATE, nullptr);
+    if (std::strncmp(collate, "de_", 3) != 0 && std::strncmp(collate, "en_", 3) != 0)
+        GTEST_SKIP() << "collation " << collate << "; run under de_DE.UTF-8 or en_US.UTF-8";
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("t"));
+    wxCheckListBox* list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                              wxLB_SORT | wxLB_HSCROLL);
+    for (const char* label : {"Zorro : 1", "\xc3\xbc" "bermut : 2", "Oskar : 3", "anna : 4", "\xc3\x96" "mer Kr\xc3\xbc"
+                              "ger : 5", "Bert : 6", "Ulf : 7"})
+        list->Append(U8(label));
+    EXPECT_EQ(Items(list), W({"anna : 4", "Bert : 6", "\xc3\x96" "mer Kr\xc3\xbc" "ger : 5", "Oskar : 3",
+                              "\xc3\xbc" "bermut : 2", "Ulf : 7", "Zorro : 1"}));
+    delete frame;
+}
