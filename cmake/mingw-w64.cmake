@@ -10,6 +10,11 @@ set(CMAKE_CXX_COMPILER ${DZZ_MINGW_HOST}-g++-posix)
 set(CMAKE_RC_COMPILER ${DZZ_MINGW_HOST}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${DZZ_MINGW_HOST})
+# and the toolkit's own libraries, which its wx-config names
+if(wxWidgets_CONFIG_EXECUTABLE)
+  get_filename_component(DZZ_WX_PREFIX "${wxWidgets_CONFIG_EXECUTABLE}/../.." ABSOLUTE)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${DZZ_WX_PREFIX}")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -27,8 +27,10 @@ now() { date +%s; }
 timed() {
     step=$1; shift
     t0=$(now)
-    "$@"
+    rc=0
+    "$@" || rc=$?
     say "$step took $(( $(now) - t0 )) s"
+    return $rc
 }
 
 packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool nsis zip xz-utils ca-certificates"
@@ -146,12 +148,12 @@ under_wine() {
 
 inside() {
     wine_env
+    mkdir -p "$WINEPREFIX"
     wineserver -p
     trap 'wineserver -k 2>/dev/null || true' EXIT
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "making the Wine prefix $WINEPREFIX"
         wineboot -i
-        wineserver -w
     fi
     status=0
     for what in "$@"; do

@@ -1,6 +1,8 @@
 // The playlist commands and the folder dialogs, through the event table.
-#include <gtk/gtk.h>
 #include <wx/dirdlg.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "main.h"
 #include "settings.h"
@@ -74,7 +76,8 @@ TEST_F(Commands, ListingSelectsTheFirstAndSwitchesTheButtonsOn)
     frame->PlaylistSongList->Append(wxS("kept"));
     ListFolder();
     ExpectArea({W({"Alpha"}), 0, true, W({"kept"}), U8(kStartHeading)});
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string("C:\\Cantavo\\Songs\n") + folder.Path().utf8_str().data());
+    EXPECT_EQ(ReadBytes(kSettingsFileName),
+              NativeLines(std::string("C:\\Cantavo\\Songs\n") + folder.Path().utf8_str().data()));
 }
 
 TEST_F(Commands, ListingThatFindsNothingSaysSoAndSwitchesTheButtonsOff)
@@ -142,9 +145,9 @@ TEST_F(Commands, SaveAsksAndWritesEveryEntryOfTheList)
     wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES),
                   ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
     EXPECT_EQ(ReadBytes(folder / "Zeta.kvl"),
-              "######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"Zeta\" with 2 "
-              "Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n#Name: Zeta\n"
-              "#Songs:\nA : 1\nB : 2\n");
+              NativeLines("######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"Zeta\" "
+                          "with 2 Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n"
+                          "#Name: Zeta\n#Songs:\nA : 1\nB : 2\n"));
     EXPECT_EQ(Describe(Now()), Describe(Area{before.choice, frame->PlaylistChoice->FindString(wxS("Zeta")), true,
                                              before.list, before.heading}));
     EXPECT_EQ(Checked(frame->PlaylistSongList), W({"B : 2"}));
@@ -234,7 +237,8 @@ namespace
 {
 // The real GTK folder dialog, shown and answered through its own API the
 // way a click on its "Select" button would: wxGTK reports no folder for a
-// dialog that is merely dismissed by the testing hook.
+// dialog that is merely dismissed by the testing hook. The Windows dialog
+// is shown by the system inside ShowModal, so there the hook answers it.
 class PickFolder : public wxExpectModalBase<wxDirDialog, PickFolder>
 {
 public:
@@ -245,6 +249,14 @@ protected:
     {
         EXPECT_EQ(dialog->GetMessage(), U8("Pfad ausw\xc3\xa4hlen"));
         EXPECT_EQ(dialog->GetWindowStyle() & wxDD_DEFAULT_STYLE, wxDD_DEFAULT_STYLE);
+#ifdef __WXMSW__
+        // the toolkit drops the "/" the program passes: no start folder there
+        EXPECT_EQ(dialog->GetPath(), wxString());
+        if (m_folder.empty())
+            return wxID_CANCEL;
+        dialog->SetPath(m_folder);
+        return wxID_OK;
+#else
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
         gtk_widget_show(dialog->GetHandle());
         EXPECT_EQ(ShownFolder(chooser, "/"), "/");
@@ -257,9 +269,11 @@ protected:
         EXPECT_EQ(ShownFolder(chooser, m_folder.utf8_str().data()), m_folder.utf8_str().data());
         dialog->GTKOnAccept();
         return wxID_OK;
+#endif
     }
 
 private:
+#ifdef __WXGTK__
     // lets GTK work until the chooser shows the folder, or gives up
     static std::string ShownFolder(GtkFileChooser* chooser, const std::string& wanted)
     {
@@ -276,8 +290,8 @@ private:
         }
         return shown;
     }
+#endif
 
-private:
     wxString m_folder;
 };
 }
@@ -293,7 +307,7 @@ TEST_F(Commands, FolderDialogSetsTheFieldAndLoads)
     wxTEST_DIALOG(Send(idSongPathButton), PickFolder(songs.Path()));
     EXPECT_EQ(frame->SongFolderText->GetValue(), songs.Path());
     EXPECT_EQ(Items(frame->SongList), W({"A : T"}));
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string(songs.Path().utf8_str().data()) + "\n/before");
+    EXPECT_EQ(ReadBytes(kSettingsFileName), NativeLines(std::string(songs.Path().utf8_str().data()) + "\n/before"));
 
     wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(folder.Path()));
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());

@@ -1,6 +1,8 @@
 // The settings file: its exact bytes, the line ends it reads, and how the
 // main window uses it.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <wx/dir.h>
 
@@ -26,7 +28,7 @@ TEST(SettingsFile, WritesUtf8WithOneNativeLineEndAndReadsBack)
     {
         SCOPED_TRACE(row.song);
         ASSERT_TRUE(WriteSettingsFile(path, U8(row.song), U8(row.playlist)));
-        EXPECT_EQ(ReadBytes(path), std::string(row.song) + "\n" + row.playlist);
+        EXPECT_EQ(ReadBytes(path), NativeLines(std::string(row.song) + "\n" + row.playlist));
         wxString song = wxS("x"), playlist = wxS("x");
         ASSERT_TRUE(ReadSettingsFile(path, song, playlist));
         EXPECT_EQ(song, U8(row.song));
@@ -69,6 +71,9 @@ TEST(SettingsFile, ReadsAnyLineEndAndToleratesShortFiles)
 // result private.
 TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no mode bits";
+#else
     ScratchDir dir;
     const wxString path = dir / "f";
     const mode_t mask = umask(022);
@@ -81,6 +86,7 @@ TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
     ASSERT_EQ(stat(path.utf8_str().data(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     umask(mask);
+#endif
 }
 
 TEST(SettingsFile, FailedWriteLeavesNothingBehind)
@@ -143,5 +149,5 @@ TEST_F(SettingsAtStart, SaveWritesBothFieldsAsTheyAre)
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("/p"));
     frame->SongFolderText->SetValue(U8(" /M\xc3\xbcsik "));
     frame->SaveSettings();
-    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), " /M\xc3\xbcsik \n/p");
+    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), NativeLines(" /M\xc3\xbcsik \n/p"));
 }

@@ -3,10 +3,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "main.h"
 
@@ -34,6 +40,38 @@ std::string DescribeDialog(wxDialog* dialog)
            std::string(dialog->GetTitle().utf8_str().data());
 }
 
+#ifdef _WIN32
+ScratchDir::ScratchDir()
+{
+    // No mkdtemp here; making a folder fails where one exists already.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
+    {
+        const wxString path = wxFileName::GetTempDir() + wxString::Format(wxS("\\dzz-test-%08x"), random());
+        if (wxFileName::Mkdir(path))
+            m_path = path;
+    }
+    if (m_path.empty())
+        ADD_FAILURE() << "cannot make a scratch folder";
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+void MakeLink(const wxString&, const wxString&) {}
+
+void MakeUnreadable(const wxString&) {}
+
+void MakePipe(const wxString&) {}
+
+bool ReadsEverything()
+{
+    return true;
+}
+#else
 ScratchDir::ScratchDir()
 {
     wxString base = wxFileName::GetTempDir() + wxS("/dzz-test-XXXXXX");
@@ -55,9 +93,42 @@ ScratchDir::~ScratchDir()
     wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
 }
 
+void MakeLink(const wxString& target, const wxString& link)
+{
+    EXPECT_EQ(symlink(target.utf8_str().data(), link.utf8_str().data()), 0) << link.utf8_str().data();
+}
+
+void MakeUnreadable(const wxString& path)
+{
+    EXPECT_EQ(chmod(path.utf8_str().data(), 0), 0) << path.utf8_str().data();
+}
+
+void MakePipe(const wxString& path)
+{
+    EXPECT_EQ(mkfifo(path.utf8_str().data(), 0644), 0) << path.utf8_str().data();
+}
+
+bool ReadsEverything()
+{
+    return geteuid() == 0;
+}
+#endif
+
 wxString ScratchDir::operator/(const char* rel) const
 {
     return m_path + wxS("/") + wxString::FromUTF8(rel);
+}
+
+std::string NativeLines(const std::string& text)
+{
+#ifdef _WIN32
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes)
