@@ -28,7 +28,9 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM)
     wchar_t kind[256] = L"";
     wchar_t text[1024] = L"";
     GetClassNameW(control, kind, 256);
-    GetWindowTextW(control, text, 1024);
+    // not GetWindowText, which gives no edit field's text across processes
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &got);
     RECT r;
     GetWindowRect(control, &r);
     LRESULT entries = -1;

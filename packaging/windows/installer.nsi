@@ -3,10 +3,9 @@
 ; The program goes to Program Files, which it cannot write; its settings file
 ; KOVA_settings lives in the working folder, so the Start-menu entry starts it
 ; in %APPDATA%\DuzedaziZodava, which the installer creates. Silent with /S.
-Unicode true
+; a 64-bit installer for the 64-bit program
+Target amd64-unicode
 !include MUI2.nsh
-!include x64.nsh
-!include LogicLib.nsh
 
 !define PRODUCT "DuzedaziZodava"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
@@ -28,10 +27,6 @@ UninstallIcon "${ICON}"
 !insertmacro MUI_LANGUAGE "German"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} braucht ein 64-Bit-Windows." /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
   ; Start menu and working folder belong to the user who installs
   SetShellVarContext current

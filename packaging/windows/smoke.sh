@@ -36,11 +36,11 @@ work="$appdata/DuzedaziZodava"
 link_win="$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\DuzedaziZodava\\DuzedaziZodava.lnk"
 [ -f "$(winpath "$link_win")" ] || fail "no Start-menu entry"
 
-# the sample folders as Windows paths, with Windows line ends: the program
-# writes the file anew (with its own line end) when the songs are loaded
+# the sample folders as Windows paths, with a Unix line end: the program
+# writes the file anew, with a Windows line end, when the songs are loaded
 songs_win=$(winepath -w "$sample/songs" 2>/dev/null | tr -d '\r')
 playlists_win=$(winepath -w "$sample/playlists" 2>/dev/null | tr -d '\r')
-printf '%s\r\n%s' "$songs_win" "$playlists_win" > "$work/KOVA_settings"
+printf '%s\n%s' "$songs_win" "$playlists_win" > "$work/KOVA_settings"
 
 # started like a click on the Start-menu entry, so in its working folder
 wine start /wait "$link_win" > "$work.log" 2>&1 &
@@ -48,7 +48,8 @@ started=$!
 waitfor 60 xdotool search --name "^$title\$" >/dev/null || fail "no window appeared"
 window=$(xdotool search --name "^$title\$" | head -n 1)
 echo "smoke test: window $window is shown"
-controls | grep -q "	$songs_win	" || fail "the song folder from the settings file is not shown: wrong working folder?"
+shown() { controls | grep -qF "	$songs_win	"; }
+waitfor 10 shown || { controls >&2; fail "the song folder from the settings file is not shown: wrong working folder?"; }
 
 # a real click on the button
 rect=$(controls | awk -F '\t' '$1 == "Button" && $2 == "Lade Songs" { print $3; exit }')
@@ -62,7 +63,7 @@ loaded() {
 }
 waitfor 30 loaded || fail "the songs were not loaded (heading: $heading)"
 echo "smoke test: $heading, $entries entries in the song list"
-[ "$(cat "$work/KOVA_settings")" = "$(printf '%s\n%s' "$songs_win" "$playlists_win")" ] ||
+[ "$(cat "$work/KOVA_settings")" = "$(printf '%s\r\n%s' "$songs_win" "$playlists_win")" ] ||
     fail "the settings file in the working folder was not written"
 
 xdotool windowfocus "$window" 2>/dev/null || true
