@@ -33,7 +33,7 @@ timed() {
     return $rc
 }
 
-packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool nsis zip xz-utils ca-certificates"
+packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool procps nsis zip xz-utils ca-certificates"
 
 need_packages() {
     missing=

@@ -183,6 +183,8 @@ TEST_F(WindowTest, AboutBoxShowsTitleCreditAndContact)
 
 TEST_F(WindowTest, F1KeyOpensAboutBox)
 {
+    if (UnderWine())
+        GTEST_SKIP() << "synthetic key presses reach no window under Wine here";
     frame->Show();
     frame->Raise();
     frame->SongFolderText->SetFocus();

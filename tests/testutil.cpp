@@ -9,7 +9,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <wx/msw/wrapwin.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,6 +73,11 @@ bool ReadsEverything()
 {
     return true;
 }
+
+bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 #else
 ScratchDir::ScratchDir()
 {
@@ -111,6 +118,11 @@ void MakePipe(const wxString& path)
 bool ReadsEverything()
 {
     return geteuid() == 0;
+}
+
+bool UnderWine()
+{
+    return false;
 }
 #endif
 

@@ -56,6 +56,8 @@ void MakeUnreadable(const wxString& path);
 void MakePipe(const wxString& path);
 // true where mode bits cannot keep this process from reading a file
 bool ReadsEverything();
+// Wine without a window manager: synthetic clicks and keys reach no window
+bool UnderWine();
 
 // text with the line ends the program writes: "\r\n" on Windows
 std::string NativeLines(const std::string& text);

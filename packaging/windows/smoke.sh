@@ -71,6 +71,10 @@ xdotool key --window "$window" alt+F4 || xdotool key alt+F4
 gone() { ! xdotool search --name "^$title\$" >/dev/null; }
 waitfor 20 gone || fail "Alt+F4 did not close the window"
 wait "$started" || fail "the program ended with an error"
+# start returns without waiting when it opens a shortcut: the process may
+# still be ending, and its file cannot be removed until it has
+ended() { ! pgrep -f 'DuzedaziZodava.duzedazizodava\.exe' >/dev/null; }
+waitfor 20 ended || fail "the program did not end after Alt+F4"
 echo "smoke test: closed with Alt+F4"
 
 # the uninstaller hands over to a copy of itself and returns at once
