@@ -121,6 +121,10 @@ bool MyApp::OnInit()
     UseEnvironmentEncoding();
     UseGermanTexts();
     MyFrame* frame = new MyFrame(nullptr, wxGetTranslation(kTitle));
+#ifdef __WXMSW__
+    // title bar and task bar; Explorer takes the first icon of the resources
+    frame->SetIcon(wxICON(KOVA48));
+#endif
     frame->Show(true);
     return true;
 }

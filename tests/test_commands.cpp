@@ -1,8 +1,10 @@
 // The playlist commands and the folder dialogs, through the event table.
 #include <functional>
 
-#include <gtk/gtk.h>
 #include <wx/dirdlg.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "main.h"
 #include "settings.h"
@@ -76,7 +78,8 @@ TEST_F(Commands, ListingSelectsTheFirstAndSwitchesTheButtonsOn)
     frame->PlaylistSongList->Append(wxS("kept"));
     ListFolder();
     ExpectArea({W({"Alpha"}), 0, true, W({"kept"}), U8(kStartHeading)});
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string((wxGetHomeDir() + wxS("/Cantavo/Songs\n")).utf8_str().data()) + folder.Path().utf8_str().data());
+    EXPECT_EQ(ReadBytes(kSettingsFileName),
+              NativeLines(std::string((DefaultFolder("Songs") + wxS("\n") + folder.Path()).utf8_str().data())));
 }
 
 TEST_F(Commands, ListingThatFindsNothingSaysSoAndSwitchesTheButtonsOff)
@@ -144,9 +147,9 @@ TEST_F(Commands, SaveAsksAndWritesEveryEntryOfTheList)
     wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES),
                   ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
     EXPECT_EQ(ReadBytes(folder / "Zeta.kvl"),
-              "######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"Zeta\" with 2 "
-              "Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n#Name: Zeta\n"
-              "#Songs:\nA : 1\nB : 2\n");
+              NativeLines("######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"Zeta\" "
+                          "with 2 Songs.\n#Erstellt mit Cantavo DuzedaziZodava\n######################################\n"
+                          "#Name: Zeta\n#Songs:\nA : 1\nB : 2\n"));
     EXPECT_EQ(Describe(Now()), Describe(Area{before.choice, frame->PlaylistChoice->FindString(wxS("Zeta")), true,
                                              before.list, before.heading}));
     EXPECT_EQ(Checked(frame->PlaylistSongList), W({"B : 2"}));
@@ -236,7 +239,8 @@ namespace
 {
 // The real GTK folder dialog, shown and answered through its own API the
 // way a click on its "Select" button would: wxGTK reports no folder for a
-// dialog that is merely dismissed by the testing hook.
+// dialog that is merely dismissed by the testing hook. The Windows dialog
+// is shown by the system inside ShowModal, so there the hook answers it.
 class PickFolder : public wxExpectModalBase<wxDirDialog, PickFolder>
 {
 public:
@@ -247,6 +251,14 @@ protected:
     {
         EXPECT_EQ(dialog->GetMessage(), U8("Pfad ausw\xc3\xa4hlen"));
         EXPECT_EQ(dialog->GetWindowStyle() & wxDD_DEFAULT_STYLE, wxDD_DEFAULT_STYLE);
+#ifdef __WXMSW__
+        // the toolkit drops the "/" the program passes: no start folder there
+        EXPECT_EQ(dialog->GetPath(), wxString());
+        if (m_folder.empty())
+            return wxID_CANCEL;
+        dialog->SetPath(m_folder);
+        return wxID_OK;
+#else
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
         gtk_widget_show(dialog->GetHandle());
         EXPECT_EQ(ShownFolder(chooser, "/"), "/");
@@ -259,9 +271,11 @@ protected:
         EXPECT_EQ(ShownFolder(chooser, m_folder.utf8_str().data()), m_folder.utf8_str().data());
         dialog->GTKOnAccept();
         return wxID_OK;
+#endif
     }
 
 private:
+#ifdef __WXGTK__
     // lets GTK work until the chooser shows the folder, or gives up
     static std::string ShownFolder(GtkFileChooser* chooser, const std::string& wanted)
     {
@@ -278,8 +292,8 @@ private:
         }
         return shown;
     }
+#endif
 
-private:
     wxString m_folder;
 };
 }
@@ -295,7 +309,7 @@ TEST_F(Commands, FolderDialogSetsTheFieldAndLoads)
     wxTEST_DIALOG(Send(idSongPathButton), PickFolder(songs.Path()));
     EXPECT_EQ(frame->SongFolderText->GetValue(), songs.Path());
     EXPECT_EQ(Items(frame->SongList), W({"A : T"}));
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string(songs.Path().utf8_str().data()) + "\n/before");
+    EXPECT_EQ(ReadBytes(kSettingsFileName), NativeLines(std::string(songs.Path().utf8_str().data()) + "\n/before"));
 
     wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(folder.Path()));
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());
@@ -312,7 +326,7 @@ TEST_F(Commands, CancelledFolderDialogChangesNothing)
     for (int id : {idSongPathButton, idPlaylistPathButton})
     {
         wxTEST_DIALOG(Send(id), PickFolder(wxString()));
-        EXPECT_EQ(frame->SongFolderText->GetValue(), wxGetHomeDir() + wxS("/Cantavo/Songs"));
+        EXPECT_EQ(frame->SongFolderText->GetValue(), DefaultFolder("Songs"));
         EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());
         EXPECT_FALSE(Exists(kSettingsFileName));
         ExpectArea({W({"keine Playlisten geladen"}), 0, false, {}, U8(kStartHeading)});
@@ -511,6 +525,20 @@ TEST_F(Unsaved, EditsCountAsChangedUntilLoadSaveOrCreate)
     }
 }
 
+namespace
+{
+// What the window system does when the user clicks the title bar's close box.
+void PressCloseBox(wxFrame* frame)
+{
+#ifdef __WXGTK__
+    gtk_window_close(GTK_WINDOW(frame->GetHandle()));
+#else
+    ::SendMessage(frame->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+#endif
+    wxYield();
+}
+}
+
 TEST_F(Unsaved, EachWayOfDroppingTheChangesAsksFirst)
 {
     frame->Show();
@@ -525,7 +553,7 @@ TEST_F(Unsaved, EachWayOfDroppingTheChangesAsksFirst)
         {"Playlist laden", [&] { Send(idLoadPlaylist); }},
         {"Neue Playlist", [&] { Send(idNewPlaylist); }},
         {"Beenden", [&] { Send(idMenuQuit, wxEVT_MENU); }},
-        {"close box", [&] { gtk_window_close(GTK_WINDOW(frame->GetHandle())); wxYield(); }},
+        {"close box", [&] { PressCloseBox(frame); }},
     };
     // No: nothing happens
     for (const auto& way : ways)

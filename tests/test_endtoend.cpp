@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include <gtk/gtk.h>
 #include <wx/uiaction.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include "main.h"
 #include "settings.h"
@@ -91,9 +96,13 @@ protected:
 
     static bool PopupShown(wxChoice* choice)
     {
+#ifdef __WXMSW__
+        return ::SendMessage(choice->GetHWND(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+#else
         gboolean shown = FALSE;
         g_object_get(G_OBJECT(choice->GetHandle()), "popup-shown", &shown, nullptr);
         return shown;
+#endif
     }
 
     // A click opens the choice's list, the arrow keys move to the entry and
@@ -139,11 +148,13 @@ std::string Playlist(const char* name, std::initializer_list<const char*> songs)
 
 TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
 {
+    if (UnderWine())
+        GTEST_SKIP() << "synthetic clicks reach no window under Wine here";
     // load the songs
     Click(idLoadSongs, [&] { return frame->SongList->GetCount() == 4; });
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (4 Songs geladen):"));
     EXPECT_EQ(ReadBytes(kSettingsFileName),
-              std::string(songs.Path().utf8_str().data()) + "\n" + playlists.Path().utf8_str().data());
+              NativeLines(std::string(songs.Path().utf8_str().data()) + "\n" + playlists.Path().utf8_str().data()));
 
     // filter by a tag value
     Choose(frame->TagChoice, wxS("#EDITION"));
@@ -190,7 +201,8 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
                                    "komplett \xc3\xbc" "berschrieben!"),
                                 wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION, wxYES),
                   ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
-    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), Playlist("Party Mix", {"Anna : Eins", "Bert : Zwei"}));
+    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"),
+              NativeLines(Playlist("Party Mix", {"Anna : Eins", "Bert : Zwei"})));
 
     // list the folder and load it back into an emptied list
     frame->PlaylistSongList->Clear();

@@ -1,8 +1,10 @@
 // Playlist files, the playlist folder, and moving songs into the playlist.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <wx/dir.h>
 
@@ -60,6 +62,21 @@ protected:
 };
 }
 
+namespace
+{
+#ifdef _WIN32
+const char kQuotedName[] = " Mit 'Zitat' #1 ";  // '"' is not allowed in names there
+#else
+const char kQuotedName[] = " Mit \"Zitat\" #1 ";
+#endif
+
+// UTF-8 text in the locale's encoding, which playlists are written in
+std::string InLocale(const std::string& utf8)
+{
+    return std::string(U8(utf8.c_str()).mb_str(wxConvLibc));
+}
+}
+
 TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
 {
     const struct
@@ -70,7 +87,7 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
     } rows[] = {
         {"Leer", {}, ""},
         {"Eins", {"A : T"}, "A : T\n"},
-        {" Mit \"Zitat\" #1 ", {"Z : #Hash", "A : \"q\"", "B : mit  Blanks "},
+        {kQuotedName, {"Z : #Hash", "A : \"q\"", "B : mit  Blanks "},
          "A : \"q\"\nB : mit  Blanks \nZ : #Hash\n"},
         {"Umlaute", {"J\xc3\xbcrgen : Stra\xc3\x9f" "e"}, "J\xc3\xbcrgen : Stra\xc3\x9f" "e\n"},
     };
@@ -79,16 +96,17 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
         SCOPED_TRACE(row.name);
         frame->PlaylistSongList->Clear();
         Fill(frame->PlaylistSongList, row.songs);
-        frame->PlaylistSongList->Check(0, row.songs.size() > 1);
+        if (row.songs.size() > 1)
+            frame->PlaylistSongList->Check(0);
         wxTEST_DIALOG(WritePlaylist(U8(row.name), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
         EXPECT_EQ(ReadBytes(folder.Path() + wxS("/") + U8(row.name) + wxS(".kvl")),
-                  PlaylistHeader(row.name, static_cast<int>(row.songs.size())) + row.songLines);
+                  NativeLines(InLocale(PlaylistHeader(row.name, static_cast<int>(row.songs.size())) + row.songLines)));
     }
     // an old file is replaced whole, and no temporary file stays behind
     WriteBytes(folder / "Eins.kvl", "#Name: Eins\nother tool's line\nX : Y\n");
     frame->PlaylistSongList->Clear();
     wxTEST_DIALOG(WritePlaylist(wxS("Eins"), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
-    EXPECT_EQ(ReadBytes(folder / "Eins.kvl"), PlaylistHeader("Eins", 0));
+    EXPECT_EQ(ReadBytes(folder / "Eins.kvl"), NativeLines(PlaylistHeader("Eins", 0)));
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 4u);
@@ -268,6 +286,9 @@ TEST_F(Playlists, LongestNamesCanBeCreatedAndSaved)
 // limit in a child process: the new content never fits.
 TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no fork and no file size limit under Windows";
+#else
     const std::string old = PlaylistHeader("Big", 1) + "Old : Song\n";
     WriteBytes(folder / "Big.kvl", old);
     wxArrayString songs;
@@ -286,6 +307,7 @@ TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 1u);
+#endif
 }
 
 namespace
@@ -367,9 +389,9 @@ TEST(PlaylistFile, LinesAndPath)
     EXPECT_EQ(Strings(PlaylistFileLines(wxS("N"), songs)).size(), 8u);
     wxString path;
     EXPECT_TRUE(PlaylistPath(wxS("/f"), wxS(" a b "), path));
-    EXPECT_EQ(path, wxS("/f/ a b .kvl"));
+    EXPECT_EQ(path, wxString(wxS("/f")) + wxFILE_SEP_PATH + wxS(" a b .kvl"));
     EXPECT_TRUE(PlaylistPath(wxS("/f/"), wxS(".."), path));
-    EXPECT_EQ(path, wxS("/f//...kvl"));
+    EXPECT_EQ(path, wxString(wxS("/f/")) + wxFILE_SEP_PATH + wxS("...kvl"));
     EXPECT_FALSE(PlaylistPath(wxS("/f"), wxS("a/b"), path));
     EXPECT_EQ(PlaylistHeadingText(wxString(), 1), wxS("   Playlist \"\" (1 Songs):"));
 }

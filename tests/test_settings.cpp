@@ -2,8 +2,10 @@
 // main window uses it.
 #include <cstdlib>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -31,7 +33,7 @@ TEST(SettingsFile, WritesUtf8WithOneNativeLineEndAndReadsBack)
     {
         SCOPED_TRACE(row.song);
         ASSERT_TRUE(WriteSettingsFile(path, U8(row.song), U8(row.playlist)));
-        EXPECT_EQ(ReadBytes(path), std::string(row.song) + "\n" + row.playlist);
+        EXPECT_EQ(ReadBytes(path), NativeLines(std::string(row.song) + "\n" + row.playlist));
         wxString song = wxS("x"), playlist = wxS("x");
         ASSERT_TRUE(ReadSettingsFile(path, song, playlist));
         EXPECT_EQ(song, U8(row.song));
@@ -79,6 +81,9 @@ TEST(SettingsFile, ReadsAnyLineEndAndToleratesShortFiles)
 // result private.
 TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no mode bits";
+#else
     ScratchDir dir;
     const wxString path = dir / "f";
     const mode_t mask = umask(022);
@@ -91,6 +96,7 @@ TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
     ASSERT_EQ(stat(path.utf8_str().data(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     umask(mask);
+#endif
 }
 
 TEST(SettingsFile, FailedWriteLeavesNothingBehind)
@@ -291,5 +297,5 @@ TEST_F(SettingsAtStart, SaveWritesBothFieldsAsTheyAre)
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("/p"));
     frame->SongFolderText->SetValue(U8(" /M\xc3\xbcsik "));
     frame->SaveSettings();
-    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), " /M\xc3\xbcsik \n/p");
+    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), NativeLines(" /M\xc3\xbcsik \n/p"));
 }

@@ -165,6 +165,9 @@ std::vector<wxString> LazyLines(const wxString& path)
 // as Windows-1252.
 TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a UTF-8 locale; Windows reads text in its ANSI code page";
+#endif
     ScratchDir dir;
     const wxString path = dir / "f.txt";
     const struct

@@ -55,7 +55,12 @@ TEST_F(SongLibrary, ReadsSubfoldersAtAnyDepthButNotTheTopFolderOrHiddenEntries)
     Song(".hidden/h.txt", "Hidden", "Folder");
     Song("a/.h.txt", "Hidden", "File");
     Load();
+#ifdef _WIN32
+    // names are case-blind there: other.TXT is a .txt file
+    EXPECT_EQ(Songs(), W({"Four : Down", "One : Down", "Upper : Case"}));
+#else
     EXPECT_EQ(Songs(), W({"Four : Down", "One : Down"}));
+#endif
 }
 
 TEST_F(SongLibrary, EmptyMissingOrBlankFolderGivesNothingAndResetsTags)
@@ -147,13 +152,16 @@ TEST_F(SongLibrary, LinksBackIntoTheTreeAreNotFollowedButOthersAre)
 {
     Song("a/one.txt", "One", "Song");
     Song("a/b/two.txt", "Two", "Song");
+    if (!kPosixFiles)
+        GTEST_SKIP() << "links need administrator rights under Windows";
     ScratchDir outside;
     WriteBytes(outside / "far.txt", SongText("Far", "Away"));
-    ASSERT_EQ(symlink(songs.Path().utf8_str().data(), (songs / "a/b/top").utf8_str().data()), 0);
-    ASSERT_EQ(symlink("..", (songs / "a/b/up").utf8_str().data()), 0);
-    ASSERT_EQ(symlink(".", (songs / "a/self").utf8_str().data()), 0);
-    ASSERT_EQ(symlink(outside.Path().utf8_str().data(), (songs / "a/outside").utf8_str().data()), 0);
-    ASSERT_EQ(symlink((songs / "nowhere").utf8_str().data(), (songs / "a/dangling.txt").utf8_str().data()), 0);
+    MakeLink(songs.Path(), songs / "a/b/top");
+    MakeLink(wxS(".."), songs / "a/b/up");
+    MakeLink(wxS("."), songs / "a/self");
+    MakeLink(outside.Path(), songs / "a/outside");
+    MakeLink(songs / "nowhere", songs / "a/dangling.txt");
+    ASSERT_FALSE(HasFailure());
     Load();
     EXPECT_EQ(Songs(), W({"Far : Away", "One : Song", "Two : Song"}));
 }
@@ -211,12 +219,13 @@ TEST_F(SongLibrary, LoadButtonWritesSettingsFirstAndCountsSongs)
     frame->PlaylistFolderText->SetValue(wxS(" /p "));
     Send(idLoadSongs);
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (2 Songs geladen):"));
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string(songs.Path().utf8_str().data()) + "\n /p ");
+    EXPECT_EQ(ReadBytes(kSettingsFileName), NativeLines(std::string(songs.Path().utf8_str().data()) + "\n /p "));
 
     frame->SongFolderText->SetValue(songs / "missing");
     Send(idLoadSongs);
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (0 Songs geladen):"));
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string((songs / "missing").utf8_str().data()) + "\n /p ");
+    EXPECT_EQ(ReadBytes(kSettingsFileName),
+              NativeLines(std::string((songs / "missing").utf8_str().data()) + "\n /p "));
 }
 
 TEST_F(SongLibrary, ChoosingATagOffersItsValuesWithoutLoading)

@@ -6,10 +6,18 @@
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+
+#ifdef _WIN32
+#include <wx/msw/wrapwin.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "main.h"
 
@@ -73,6 +81,43 @@ std::string DescribeDialog(wxDialog* dialog)
            std::string(dialog->GetTitle().utf8_str().data());
 }
 
+#ifdef _WIN32
+ScratchDir::ScratchDir()
+{
+    // No mkdtemp here; making a folder fails where one exists already.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
+    {
+        const wxString path = wxFileName::GetTempDir() + wxString::Format(wxS("\\dzz-test-%08x"), random());
+        if (wxFileName::Mkdir(path))
+            m_path = path;
+    }
+    if (m_path.empty())
+        ADD_FAILURE() << "cannot make a scratch folder";
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+void MakeLink(const wxString&, const wxString&) {}
+
+void MakeUnreadable(const wxString&) {}
+
+void MakePipe(const wxString&) {}
+
+bool ReadsEverything()
+{
+    return true;
+}
+
+bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+#else
 ScratchDir::ScratchDir()
 {
     wxString base = wxFileName::GetTempDir() + wxS("/dzz-test-XXXXXX");
@@ -94,9 +139,56 @@ ScratchDir::~ScratchDir()
     wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
 }
 
+void MakeLink(const wxString& target, const wxString& link)
+{
+    EXPECT_EQ(symlink(target.utf8_str().data(), link.utf8_str().data()), 0) << link.utf8_str().data();
+}
+
+void MakeUnreadable(const wxString& path)
+{
+    EXPECT_EQ(chmod(path.utf8_str().data(), 0), 0) << path.utf8_str().data();
+}
+
+void MakePipe(const wxString& path)
+{
+    EXPECT_EQ(mkfifo(path.utf8_str().data(), 0644), 0) << path.utf8_str().data();
+}
+
+bool ReadsEverything()
+{
+    return geteuid() == 0;
+}
+
+bool UnderWine()
+{
+    return false;
+}
+#endif
+
 wxString ScratchDir::operator/(const char* rel) const
 {
     return m_path + wxS("/") + wxString::FromUTF8(rel);
+}
+
+std::string NativeLines(const std::string& text)
+{
+#ifdef _WIN32
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}
+
+wxString DefaultFolder(const char* name)
+{
+#ifdef _WIN32
+    return wxS("C:\\Cantavo\\") + U8(name);
+#else
+    return wxGetHomeDir() + wxS("/Cantavo/") + U8(name);
+#endif
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes)

@@ -45,6 +45,28 @@ private:
     wxString m_path;
 };
 
+// Links, mode bits and named pipes, which Windows lacks (or keeps for
+// administrators): there these do nothing; elsewhere a failure fails the test.
+#ifdef _WIN32
+constexpr bool kPosixFiles = false;
+#else
+constexpr bool kPosixFiles = true;
+#endif
+void MakeLink(const wxString& target, const wxString& link);
+void MakeUnreadable(const wxString& path);
+void MakePipe(const wxString& path);
+// true where mode bits cannot keep this process from reading a file
+bool ReadsEverything();
+// Wine without a window manager: synthetic clicks and keys reach no window
+bool UnderWine();
+
+// text with the line ends the program writes: "\r\n" on Windows
+std::string NativeLines(const std::string& text);
+
+// What a folder field starts with when there is no settings file: name is
+// "Songs" or "Playlists".
+wxString DefaultFolder(const char* name);
+
 void WriteBytes(const wxString& path, const std::string& bytes);
 std::string ReadBytes(const wxString& path);
 bool Exists(const wxString& path);
