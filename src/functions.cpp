@@ -200,7 +200,10 @@ public:
         for (const auto& tag : song.tags)
             m_tags.Add(tag.first, tag.second);
         if (song.listed)
+        {
             m_labels.Add(song.label);
+            RememberLineOrigin(song.label, song.origin);
+        }
     }
 
     // Appends the songs found (in place of the old ones when replace is

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/textbuf.h>
 
+#include "lineorigin.h"
 #include "safefile.h"
 #include "textdecode.h"
 #include "textread.h"
@@ -12,6 +13,12 @@
 namespace
 {
 const wxString kBar = wxS("######################################");
+
+// Comment rule: every line that does not begin with '#' is a song.
+bool IsSongLine(const wxString& line)
+{
+    return !line.StartsWith(wxS("#"));
+}
 }
 
 wxArrayString PlaylistFileLines(const wxString& name, const wxArrayString& songs)
@@ -34,7 +41,7 @@ wxArrayString PlaylistSongLines(const wxArrayString& lines)
 {
     wxArrayString songs;
     for (const wxString& line : lines)
-        if (!line.StartsWith(wxS("#")))
+        if (IsSongLine(line))
             songs.Add(line);
     return songs;
 }
@@ -70,6 +77,25 @@ bool ReadPlaylistFile(const wxString& path, wxArrayString& lines)
     return ReadTextLines(path, lines, kPlaylistFileLimit);
 }
 
+bool ReadPlaylistSongs(const wxString& path, wxArrayString& songs)
+{
+    wxArrayString lines;
+    std::vector<TextEncoding> encodings;
+    if (!ReadTextLines(path, lines, kPlaylistFileLimit, LineDecoder::ForLocale(), &encodings))
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (!IsSongLine(lines[i]))
+            continue;
+        songs.Add(lines[i]);
+        LineOrigin origin;
+        origin.first = encodings[i];
+        origin.firstLength = wxString::npos;
+        RememberLineOrigin(lines[i], origin);
+    }
+    return true;
+}
+
 wxArrayString ListPlaylistNames(const wxString& folder)
 {
     wxArrayString names;
@@ -92,15 +118,17 @@ wxArrayString ListPlaylistNames(const wxString& folder)
 
 namespace
 {
-// The file's bytes in the C library's encoding, each line with the
-// platform's line end.
-bool PlaylistFileBytes(const wxString& name, const wxArrayString& songs, wxCharBuffer& bytes)
+// The file's bytes, each line with the platform's line end: the header as
+// typed text, each song as it was read.
+std::string PlaylistFileBytes(const wxString& name, const wxArrayString& songs)
 {
-    wxString text;
-    const wxString eol = wxTextBuffer::GetEOL();
-    for (const wxString& line : PlaylistFileLines(name, songs))
-        text += line + eol;
-    return EncodeText(text, bytes);
+    const std::string eol(wxString(wxTextBuffer::GetEOL()).utf8_str().data());
+    const wxArrayString lines = PlaylistFileLines(name, songs);
+    const size_t header = lines.size() - songs.size();
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        bytes += (i < header ? EncodeTyped(lines[i]) : SongLineBytes(lines[i])) + eol;
+    return bytes;
 }
 
 
@@ -111,8 +139,8 @@ PlaylistFileStatus WritePlaylistFile(const wxString& folder, const wxString& nam
     wxString path;
     if (!PlaylistPath(folder, name, path))
         return PlaylistFileStatus::BadName;
-    wxCharBuffer bytes;
-    if (!PlaylistFileBytes(name, songs, bytes) || !write(path, bytes.data(), bytes.length()))
+    const std::string bytes = PlaylistFileBytes(name, songs);
+    if (!write(path, bytes.data(), bytes.size()))
         return PlaylistFileStatus::Failed;
     return PlaylistFileStatus::Done;
 }

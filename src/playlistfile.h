@@ -38,12 +38,17 @@ enum class PlaylistFileStatus
 // than kPlaylistFileLimit.
 bool ReadPlaylistFile(const wxString& path, wxArrayString& lines);
 
+// The song lines of a playlist file, each remembered with the encoding it
+// was read in, so that a save writes it back as it was; false as above.
+bool ReadPlaylistSongs(const wxString& path, wxArrayString& songs);
+
 // The names of the playlist files ("*.kvl", plain and visible, directly in
 // the folder) in listing order; files without a name line give none.
 wxArrayString ListPlaylistNames(const wxString& folder);
 
 // Replaces the playlist's file by the header and the songs once they are
-// written whole; a read-only file is not replaced.
+// written whole; a read-only file is not replaced. The name goes in as
+// typed text, each song in the encoding it was read in.
 PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs);
 
 // A new file holding what saving an empty playlist writes; never replaces.

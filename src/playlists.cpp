@@ -44,11 +44,8 @@ void ReadPlaylists(const wxString& path, wxControlWithItems* choice)
 void GetPlaylist(const wxString& path, wxControlWithItems* list)
 {
     list->Clear();
-    wxArrayString lines;
-    if (!ReadPlaylistFile(path, lines))
-        return;
-    const wxArrayString songs = PlaylistSongLines(lines);
-    if (!songs.empty())
+    wxArrayString songs;
+    if (ReadPlaylistSongs(path, songs) && !songs.empty())
         list->Append(songs);
 }
 

@@ -90,16 +90,35 @@ private:
 };
 }
 
+// The lines a song's artist and title were taken from.
+struct LabelLines
+{
+    size_t artist = 0;
+    size_t title = 0;
+    size_t artistLength = 0;  // in characters: where the label's " : " begins
+};
+
 // Walks the lines up to the second-to-last. Returns true when the song is
-// listed, with its label "ARTIST : TITLE". Lines: wxArrayString, or anything
-// else with size() and operator[] giving a wxString.
+// listed, with its label "ARTIST : TITLE" and, if asked, where its parts
+// came from. Lines: wxArrayString, or anything else with size() and
+// operator[] giving a wxString.
 template <class Lines>
 bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* tags,
-                    wxString& label)
+                    wxString& label, LabelLines* from = nullptr)
 {
     wxString title;
     wxString artist;
     wxString value;
+    LabelLines found;
+    const auto listed = [&]() {
+        label = songheader_detail::Label(artist, title);
+        if (from)
+        {
+            *from = found;
+            from->artistLength = artist.length();
+        }
+        return true;
+    };
 
     if (filter.mode == SongFilterMode::None)
     {
@@ -110,10 +129,7 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
             if (FirstCharOf(lines, i) != wxUniChar('#'))
             {
                 if (!title.empty() && !artist.empty() && FirstCharOf(lines, i) == wxUniChar(':'))
-                {
-                    label = songheader_detail::Label(artist, title);
-                    return true;
-                }
+                    return listed();
                 continue;
             }
             wxString line = lines[i];
@@ -121,11 +137,13 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
             {
                 line.Remove(0, 7);
                 title = line;
+                found.title = i;
             }
             else if (line.StartsWith(songheader_detail::ArtistPrefix()))
             {
                 line.Remove(0, 8);
                 artist = line;
+                found.artist = i;
             }
             else if (songheader_detail::BeginsWith(line, wxS('#')))
             {
@@ -139,10 +157,7 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
                 }
             }
             if (!title.empty() && !artist.empty() && songheader_detail::BeginsWith(line, wxS(':')))
-            {
-                label = songheader_detail::Label(artist, title);
-                return true;
-            }
+                return listed();
         }
         return false;
     }
@@ -158,8 +173,7 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
     const auto decideEmpty = [&]() {
         if (title.empty() || artist.empty() || sawValue)
             return false;
-        label = songheader_detail::Label(artist, title);
-        return true;
+        return listed();
     };
     for (size_t i = 0; HasLine(lines, i + 1); ++i)
     {
@@ -171,11 +185,13 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
         {
             line.Remove(0, 7);
             title = line;
+            found.title = i;
         }
         if (header && line.StartsWith(songheader_detail::ArtistPrefix()))
         {
             line.Remove(0, 8);
             artist = line;
+            found.artist = i;
         }
         if (header && carriesTag(line))
         {
@@ -193,20 +209,14 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
             if (!value.empty())
                 return false;
             if (!title.empty() && !artist.empty() && songheader_detail::BeginsWith(line, wxS(':')))
-            {
-                label = songheader_detail::Label(artist, title);
-                return true;
-            }
+                return listed();
         }
         else
         {
             if (songheader_detail::BeginsWith(line, wxS(':')) && value.empty())
                 return false;
             if (!title.empty() && !artist.empty() && value == filter.value)
-            {
-                label = songheader_detail::Label(artist, title);
-                return true;
-            }
+                return listed();
         }
     }
     return emptyWanted && decideEmpty();

@@ -64,7 +64,11 @@ private:
 void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& song)
 {
     TagList tags(song.tags);
-    song.listed = ReadSongHeader(lines, filter, filter.mode == SongFilterMode::None ? &tags : nullptr, song.label);
+    LabelLines from;
+    song.listed =
+        ReadSongHeader(lines, filter, filter.mode == SongFilterMode::None ? &tags : nullptr, song.label, &from);
+    if (song.listed)
+        song.origin = LabelOrigin(lines.EncodingOf(from.artist), from.artistLength, lines.EncodingOf(from.title));
 }
 
 // The walk runs on one thread and opens the song files in its order; a few

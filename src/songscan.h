@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "lineorigin.h"
 #include "songheader.h"
 
 // What one song file gave: its label if the filter lets it through, and,
@@ -16,6 +17,7 @@ struct SongResult
 {
     bool listed = false;
     wxString label;
+    LineOrigin origin;  // how the label's artist and title were read
     std::vector<std::pair<wxString, wxString>> tags;
 };
 

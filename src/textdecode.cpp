@@ -1,10 +1,15 @@
 #include "textdecode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include <wx/strconv.h>
+
+#ifdef __WINDOWS__
+#include <windows.h>
+#endif
 
 namespace
 {
@@ -28,9 +33,51 @@ wxString DecodeWindows1252(const char* data, std::size_t length)
     return wxString(text);
 }
 
+bool EncodeWindows1252(const wxString& text, std::string& bytes)
+{
+    bytes.clear();
+    bytes.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        const wxUniChar::value_type code = c.GetValue();
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        {
+            bytes += static_cast<char>(code);
+            continue;
+        }
+        const wchar_t* const high = std::find(kWindows1252High, kWindows1252High + 32, static_cast<wchar_t>(code));
+        if (high == kWindows1252High + 32)
+            return false;
+        bytes += static_cast<char>(0x80 + (high - kWindows1252High));
+    }
+    return true;
+}
+
 wxString DecodeFallback(const char* data, std::size_t length)
 {
     return DecodeWindows1252(data, length);
+}
+
+bool EncodeFallback(const wxString& text, std::string& bytes)
+{
+#ifdef __WINDOWS__
+    // the system's code page; a character it lacks is no best-fit look-alike
+    bytes.clear();
+    if (text.empty())
+        return true;
+    const std::wstring wide = text.ToStdWstring();
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, &lossy);
+    if (size <= 0 || lossy)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), &bytes[0], size,
+                        nullptr, &lossy);
+    return !lossy;
+#else
+    return EncodeWindows1252(text, bytes);
+#endif
 }
 
 bool IsValidUtf8(const char* data, std::size_t length)
@@ -127,13 +174,69 @@ wxString LineDecoder::operator()(const char* data, std::size_t length, TextEncod
     return text;
 }
 
-bool EncodeText(const wxString& text, wxCharBuffer& bytes)
+TextEncoding LineDecoder::EncodingOf(const char* data, std::size_t length) const
+{
+    if (length == 0)
+        return TextEncoding::Utf8;
+    if (m_utf8)
+        return IsValidUtf8(data, length) ? TextEncoding::Utf8 : TextEncoding::Fallback;
+    TextEncoding encoding;
+    operator()(data, length, &encoding);
+    return encoding;
+}
+
+namespace
+{
+std::string Utf8Of(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+bool EncodeLocale(const wxString& text, std::string& bytes)
 {
     if (text.empty())
     {
-        bytes = wxCharBuffer(static_cast<size_t>(0));
+        bytes.clear();
         return true;
     }
-    bytes = text.mb_str(wxConvLibc);
-    return bytes.length() > 0;
+    const wxCharBuffer encoded = text.mb_str(wxConvLibc);
+    if (encoded.length() == 0)
+        return false;
+    bytes.assign(encoded.data(), encoded.length());
+    return true;
+}
+}
+
+std::string EncodeAs(TextEncoding encoding, const wxString& text)
+{
+    std::string bytes;
+    switch (encoding)
+    {
+    case TextEncoding::Locale:
+        if (EncodeLocale(text, bytes))
+            return bytes;
+        break;
+    case TextEncoding::Fallback:
+        if (EncodeFallback(text, bytes))
+            return bytes;
+        break;
+    case TextEncoding::Utf8:
+        break;
+    }
+    return Utf8Of(text);
+}
+
+std::string EncodeTyped(const wxString& text)
+{
+    std::string bytes;
+#ifdef __WINDOWS__
+    // the code page other programs there read text files in
+    if (EncodeFallback(text, bytes))
+        return bytes;
+#else
+    if (!LocaleIsUtf8() && EncodeLocale(text, bytes))
+        return bytes;
+#endif
+    return Utf8Of(text);
 }

@@ -4,6 +4,7 @@
 #define DUZEDAZIZODAVA_TEXTDECODE_H
 
 #include <cstddef>
+#include <string>
 
 #include <wx/buffer.h>
 #include <wx/string.h>
@@ -38,14 +39,26 @@ public:
     static LineDecoder ForUtf8();
 
     wxString operator()(const char* data, std::size_t length, TextEncoding* used = nullptr) const;
+    // the encoding operator() would decode the bytes in, without decoding
+    TextEncoding EncodingOf(const char* data, std::size_t length) const;
 
 private:
     explicit LineDecoder(bool utf8) : m_utf8(utf8) {}
     bool m_utf8;
 };
 
-// The C library's encoding of the text; false when a character cannot be
-// encoded.
-bool EncodeText(const wxString& text, wxCharBuffer& bytes);
+// The reverse of DecodeWindows1252 and DecodeFallback; false when a
+// character has no byte there.
+bool EncodeWindows1252(const wxString& text, std::string& bytes);
+bool EncodeFallback(const wxString& text, std::string& bytes);
+
+// Text back into the bytes it was read from: in the encoding it was read in.
+// Where that cannot hold it (never for text that was read so), in UTF-8.
+std::string EncodeAs(TextEncoding encoding, const wxString& text);
+
+// Text the user typed: in the system's encoding for text files (the C
+// library's, or UTF-8 where that is UTF-8), or in UTF-8 where that cannot
+// hold it.
+std::string EncodeTyped(const wxString& text);
 
 #endif

@@ -174,13 +174,17 @@ std::size_t LineEnd(const char* data, std::size_t from, std::size_t end)
 }
 }
 
-void SplitLines(const char* data, std::size_t length, const LineDecoder& decode, wxArrayString& lines)
+void SplitLines(const char* data, std::size_t length, const LineDecoder& decode, wxArrayString& lines,
+                std::vector<TextEncoding>* encodings)
 {
     std::size_t at = ByteOrderMarkLength(data, length);
     while (at < length)
     {
         const std::size_t end = LineEnd(data, at, length);
-        lines.push_back(decode(data + at, end - at));
+        TextEncoding used;
+        lines.push_back(decode(data + at, end - at, &used));
+        if (encodings)
+            encodings->push_back(used);
         at = end;
         if (at < length && data[at] == '\r' && at + 1 < length && data[at + 1] == '\n')
             ++at;
@@ -188,14 +192,15 @@ void SplitLines(const char* data, std::size_t length, const LineDecoder& decode,
     }
 }
 
-bool ReadTextLines(const wxString& path, wxArrayString& lines, std::size_t limit, const LineDecoder& decode)
+bool ReadTextLines(const wxString& path, wxArrayString& lines, std::size_t limit, const LineDecoder& decode,
+                   std::vector<TextEncoding>* encodings)
 {
     wxLogNull quiet;
     ReadOnlyFile file;
     std::string bytes;
     if (!file.Open(path) || !file.ReadMore(bytes, limit + 1) || bytes.size() > limit)
         return false;
-    SplitLines(bytes.data(), bytes.size(), decode, lines);
+    SplitLines(bytes.data(), bytes.size(), decode, lines, encodings);
     return true;
 }
 
@@ -293,6 +298,12 @@ wxString TextFileLines::Line(std::size_t i, TextEncoding* used) const
 {
     Has(i);
     return m_decode(m_bytes.data() + m_bounds[i].first, m_bounds[i].second, used);
+}
+
+TextEncoding TextFileLines::EncodingOf(std::size_t i) const
+{
+    Has(i);
+    return m_decode.EncodingOf(m_bytes.data() + m_bounds[i].first, m_bounds[i].second);
 }
 
 wxUniChar TextFileLines::FirstChar(std::size_t i) const

@@ -67,13 +67,16 @@ private:
 // Where the text begins: after a UTF-8 byte-order mark, if there is one.
 std::size_t ByteOrderMarkLength(const char* data, std::size_t length);
 
-// Splits the bytes into lines and decodes each line on its own.
-void SplitLines(const char* data, std::size_t length, const LineDecoder& decode, wxArrayString& lines);
+// Splits the bytes into lines and decodes each line on its own; encodings,
+// if given, gets the encoding of each line.
+void SplitLines(const char* data, std::size_t length, const LineDecoder& decode, wxArrayString& lines,
+                std::vector<TextEncoding>* encodings = nullptr);
 
 // The whole file as lines. False when it cannot be opened or read, or is
 // longer than limit bytes. Probing it never shows a log dialog.
 bool ReadTextLines(const wxString& path, wxArrayString& lines, std::size_t limit,
-                   const LineDecoder& decode = LineDecoder::ForLocale());
+                   const LineDecoder& decode = LineDecoder::ForLocale(),
+                   std::vector<TextEncoding>* encodings = nullptr);
 
 // The lines of a song file, read from the file and decoded only as far as
 // they are asked for: a song is judged by the first dozen lines of a file of
@@ -98,6 +101,8 @@ public:
     bool empty() const { return !Has(0); }
     wxString operator[](std::size_t i) const { return Line(i, nullptr); }
     wxString Line(std::size_t i, TextEncoding* used) const;
+    // the encoding line i is decoded in, without decoding it
+    TextEncoding EncodingOf(std::size_t i) const;
     // the first character of line i, or 0 for an empty line, without
     // decoding the line; any non-ASCII first character gives U+FFFD
     wxUniChar FirstChar(std::size_t i) const;

@@ -6,12 +6,15 @@
 #include <unistd.h>
 #endif
 
+#include <clocale>
+
 #include <wx/dir.h>
 
 #include "main.h"
 #include "playlistfile.h"
 #include "playlists.h"
 #include "testutil.h"
+#include "textdecode.h"
 
 namespace
 {
@@ -69,12 +72,6 @@ const char kQuotedName[] = " Mit 'Zitat' #1 ";  // '"' is not allowed in names t
 #else
 const char kQuotedName[] = " Mit \"Zitat\" #1 ";
 #endif
-
-// UTF-8 text in the locale's encoding, which playlists are written in
-std::string InLocale(const std::string& utf8)
-{
-    return std::string(U8(utf8.c_str()).mb_str(wxConvLibc));
-}
 }
 
 TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
@@ -100,7 +97,7 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
             frame->PlaylistSongList->Check(0);
         wxTEST_DIALOG(WritePlaylist(U8(row.name), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
         EXPECT_EQ(ReadBytes(folder.Path() + wxS("/") + U8(row.name) + wxS(".kvl")),
-                  NativeLines(InLocale(PlaylistHeader(row.name, static_cast<int>(row.songs.size())) + row.songLines)));
+                  NativeLines(PlaylistHeader(row.name, static_cast<int>(row.songs.size())) + row.songLines));
     }
     // an old file is replaced whole, and no temporary file stays behind
     WriteBytes(folder / "Eins.kvl", "#Name: Eins\nother tool's line\nX : Y\n");
@@ -110,6 +107,73 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 4u);
+}
+
+// A song line is saved in the very bytes its label was read from, part by
+// part: the game finds the song by them.
+TEST_F(Playlists, SongsAreSavedInTheBytesTheyWereReadFrom)
+{
+    const struct
+    {
+        const char* what;
+        std::string artist;  // bytes of the header lines
+        std::string title;
+    } rows[] = {
+        {"UTF-8", "J\xc3\xbcrgen", "Stra\xc3\x9f" "e"},
+        {"Windows-1252", "Grete M\xf6hrle", "\xdc" "bermorgen"},
+        {"Windows-1252 artist, UTF-8 title", "B\xe4r", "S\xc3\xbc\xc3\x9f"},
+        {"UTF-8 artist, Windows-1252 title", "S\xc3\xbc\xc3\x9f", "B\xe4r"},
+        {"the separator inside the artist", "Caf\xe9 : Bar", "L\xc3\xa4rm"},
+    };
+    ScratchDir songs;
+    std::vector<std::string> lines;
+    for (const auto& row : rows)
+    {
+        const wxString sub = songs / row.what;
+        MakeDirs(sub);
+        WriteBytes(sub + wxS("/s.txt"), "#TITLE:" + row.title + "\r\n#ARTIST:" + row.artist + "\r\n: 0 la\r\nE\r\n");
+        lines.push_back(row.artist + " : " + row.title);
+    }
+    frame->SongFolderText->SetValue(songs.Path());
+    Send(idLoadSongs);
+    ASSERT_EQ(frame->SongList->GetCount(), std::size(rows));
+    wxArrayString labels;
+    for (const wxString& label : Items(frame->SongList))
+        labels.Add(label);
+    ASSERT_EQ(SavePlaylistFile(folder.Path(), wxS("Mix"), labels), PlaylistFileStatus::Done);
+    // (the order of the lines is the list's, which depends on the locale)
+    const auto holds = [](const std::string& file, const std::string& line) {
+        return file.find(NativeLines("\n" + line + "\n")) != std::string::npos;
+    };
+    const std::string saved = ReadBytes(folder / "Mix.kvl");
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(holds(saved, lines[i])) << rows[i].what;
+
+    // lines loaded from a playlist file go back as they came
+    WriteBytes(folder / "Alt.kvl", "#Name: Alt\nM\xf6we : Sturm\nM\xc3\xb6we : Sturm \xc3\xa4\nPlain : ASCII\n");
+    GetPlaylist(folder / "Alt.kvl", frame->PlaylistSongList);
+    wxTEST_DIALOG(WritePlaylist(wxS("Alt"), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
+    const std::string again = ReadBytes(folder / "Alt.kvl");
+    EXPECT_EQ(again.substr(0, NativeLines(PlaylistHeader("Alt", 3)).size()), NativeLines(PlaylistHeader("Alt", 3)));
+    for (const char* line : {"M\xf6we : Sturm", "M\xc3\xb6we : Sturm \xc3\xa4", "Plain : ASCII"})
+        EXPECT_TRUE(holds(again, line)) << line;
+}
+
+// The name the user typed goes into the file in the system's encoding for
+// text files, or in UTF-8 where that cannot hold it: a save never fails on it.
+TEST(TypedText, SystemEncodingOrElseUtf8)
+{
+#ifdef _WIN32
+    EXPECT_EQ(EncodeTyped(U8("M\xc3\xb6we")), "M\xf6we");  // the code page
+    EXPECT_EQ(EncodeTyped(U8("\xe6\x97\xa5")), "\xe6\x97\xa5");
+#else
+    const std::string old = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_EQ(EncodeTyped(U8("M\xc3\xb6we")), "M\xc3\xb6we");
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(EncodeTyped(wxS("Rock")), "Rock");
+    EXPECT_EQ(EncodeTyped(U8("M\xc3\xb6we")), "M\xc3\xb6we");
+    std::setlocale(LC_CTYPE, old.c_str());
+#endif
 }
 
 TEST_F(Playlists, ReadersFollowTheCommentAndNameRules)
