@@ -6,6 +6,10 @@
 
 #include <wx/strconv.h>
 
+#ifdef __WINDOWS__
+#include <wx/msw/wrapwin.h>
+#endif
+
 namespace
 {
 // 0x80 to 0x9F; the five bytes Windows-1252 leaves undefined keep their own
@@ -28,10 +32,34 @@ wxString DecodeWindows1252(const char* data, std::size_t length)
     return wxString(text);
 }
 
+#ifdef __WINDOWS__
+wxString DecodeCodePage(unsigned int codePage, const char* data, std::size_t length)
+{
+    if (length == 0)
+        return wxString();
+    const int n = static_cast<int>(length);
+    const int chars = MultiByteToWideChar(codePage, 0, data, n, nullptr, 0);
+    if (chars <= 0)
+        return DecodeWindows1252(data, length);
+    std::wstring text(static_cast<std::size_t>(chars), L'\0');
+    MultiByteToWideChar(codePage, 0, data, n, &text[0], chars);
+    return wxString(text);
+}
+
+wxString DecodeFallback(const char* data, std::size_t length)
+{
+    // a system set to UTF-8 has no code page for the bytes UTF-8 refused
+    static const unsigned int codePage = GetACP();
+    if (codePage == CP_UTF8 || codePage == 1252)
+        return DecodeWindows1252(data, length);
+    return DecodeCodePage(codePage, data, length);
+}
+#else
 wxString DecodeFallback(const char* data, std::size_t length)
 {
     return DecodeWindows1252(data, length);
 }
+#endif
 
 bool IsValidUtf8(const char* data, std::size_t length)
 {
@@ -91,7 +119,11 @@ bool LocaleIsUtf8()
 
 LineDecoder LineDecoder::ForLocale()
 {
+#ifdef __WINDOWS__
+    return LineDecoder(true);
+#else
     return LineDecoder(LocaleIsUtf8());
+#endif
 }
 
 LineDecoder LineDecoder::ForUtf8()
