@@ -249,11 +249,19 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
     EXPECT_EQ(web.code, 0) << "142: did not end in time; 1: wrong songs";
 
     // 1,000 levels, with a side branch every hundred levels, so that folders
-    // closed on the way down are opened again on the way back
+    // closed on the way down are opened again on the way back. The Windows
+    // walk keeps no folder open, so there depth is only the length of the
+    // paths, far beyond the old limit of 260 characters at 300 levels (and
+    // Wine resolves each path name by name).
+#ifdef _WIN32
+    const int levels = 300;
+#else
+    const int levels = 1000;
+#endif
     ScratchDir deep;
     std::string path = "d";
     expected.clear();
-    for (int i = 1; i <= 1000; ++i)
+    for (int i = 1; i <= levels; ++i)
     {
         path += "/d";
         if (i % 100 == 0)
@@ -262,8 +270,8 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
             expected += "Side : " + std::to_string(1000 + i) + "\n";
         }
     }
-    Write(deep, (path + "/s.txt").c_str(), Song("Bottom", "1000"));
-    expected = "Bottom : 1000\n" + expected;
+    Write(deep, (path + "/s.txt").c_str(), Song("Bottom", std::to_string(levels)));
+    expected = "Bottom : " + std::to_string(levels) + "\n" + expected;
     const ChildOutcome down = RunInChild(
         [&] {
 #ifndef _WIN32
