@@ -33,7 +33,9 @@ timed() {
     return $rc
 }
 
-packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool procps nsis zip xz-utils ca-certificates"
+# wx3.2-i18n: the toolkit's German catalogue, which goes into the resources
+packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool procps nsis zip xz-utils
+ca-certificates wx3.2-i18n"
 
 need_packages() {
     missing=
@@ -140,7 +142,7 @@ cross_build() {
     [ -x "$wx_dir/bin/wx-config" ] || die "no toolkit in $wx_dir: run sh scripts/windows.sh toolkit"
     cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/bin/wx-config" \
-        -DDZZ_BUILD_BENCHMARK=OFF >/dev/null
+        -DDZZ_BUILD_BENCHMARK=OFF -DDZZ_WERROR=ON >/dev/null
     cmake --build "$build" -j"$jobs" --target duzedazizodava duzedazizodava_tests dzz_winprobe
 }
 
