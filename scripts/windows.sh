@@ -162,7 +162,7 @@ under_wine() {
 inside() {
     wine_env
     mkdir -p "$WINEPREFIX"
-    wineserver -p
+    wineserver -p || die "cannot start a wineserver for $WINEPREFIX (is another one running?)"
     trap 'wineserver -k 2>/dev/null || true' EXIT
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "making the Wine prefix $WINEPREFIX"
