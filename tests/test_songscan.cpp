@@ -16,6 +16,7 @@
 #include "functions.h"
 #include "main.h"
 #include "quickcontrols.h"
+#include "safefile.h"
 #include "settings.h"
 #include "songload.h"
 #include "songscan.h"
@@ -77,6 +78,28 @@ TEST_F(SongLibrary, ReadsSubfoldersAtAnyDepthButNotTheTopFolderOrHiddenEntries)
     EXPECT_EQ(Songs(), W({"Four : Down", "One : Down"}));
 #endif
 }
+
+#ifdef _WIN32
+// Names that Windows' rules for whole paths take for devices are files in a
+// folder, read by the walk and by path alike.
+TEST_F(SongLibrary, SongFilesNamedLikeDevicesAreRead)
+{
+    MakeDirs(songs / "a");
+    for (const char* name : {"nul", "con", "aux", "com1"})
+    {
+        const std::string text = SongText(name, "Device");
+        ASSERT_TRUE(CreateFileExclusively(songs / (std::string("a/") + name + ".txt").c_str(), text.data(),
+                                          text.size()))
+            << name;
+    }
+    Load();
+    EXPECT_EQ(Songs(), W({"aux : Device", "com1 : Device", "con : Device", "nul : Device"}));
+    frame->SongList->Clear();
+    ReadTextfile(songs / "a/con.txt", frame->SongList, frame->TagChoice, frame->TagValueChoice,
+                 frame->TagValueLists);
+    EXPECT_EQ(Songs(), W({"con : Device"}));
+}
+#endif
 
 TEST_F(SongLibrary, EmptyMissingOrBlankFolderGivesNothingAndResetsTags)
 {
