@@ -33,7 +33,9 @@ timed() {
     return $rc
 }
 
-packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool procps nsis zip xz-utils ca-certificates"
+# wx3.2-i18n: the toolkit's German catalogue, which goes into the resources
+packages="g++-mingw-w64-x86-64-posix cmake make libgtest-dev wine wine64 xvfb xauth xdotool procps nsis zip xz-utils
+ca-certificates wx3.2-i18n"
 
 need_packages() {
     missing=
@@ -58,12 +60,23 @@ need_packages() {
 # The toolkit's configure options; their hash names the cache folder, so a
 # change of options builds a new toolkit beside the old one. Debian's source
 # lacks the bundled zlib, libpng, libjpeg, libtiff and expat, hence --without.
+# Everything the program does not use is left out, which also shortens the
+# build: no network, debug-report, printing, help, document-view or MDI
+# support, and none of the controls and dialogs it never shows.
 wx_options="--host=$host --with-msw --disable-shared --enable-unicode
 --without-zlib --without-libpng --without-libjpeg --without-libtiff --without-expat
 --without-liblzma --without-libcurl --without-opengl
 --disable-html --disable-xrc --disable-aui --disable-stc --disable-richtext
 --disable-propgrid --disable-ribbon --disable-webview --disable-mediactrl
 --disable-sound --disable-webrequest --disable-svg
+--disable-sockets --disable-protocols --disable-url --disable-fs_inet --disable-debugreport
+--disable-printarch --disable-postscript --disable-docview --disable-mdi --disable-mdidoc
+--disable-help --disable-mshtmlhelp --disable-htmlhelp --disable-grid --disable-dataviewctrl
+--disable-treelist --disable-calendar --disable-datepick --disable-timepick --disable-richtooltip
+--disable-animatectrl --disable-bannerwindow --disable-commandlinkbutton --disable-wizarddlg
+--disable-splash --disable-tipdlg --disable-joystick --disable-taskbaricon --disable-notifmsg
+--disable-fswatcher --disable-dialupman --disable-addremovectrl --disable-rearrangectrl
+--disable-editablebox --disable-hyperlink
 CC=$host-gcc-posix CXX=$host-g++-posix"
 wx_hash=$(printf '%s' "$wx_options" | sha256sum | cut -c1-10)
 wx_dir="$cache/wx-$wx_version-msw-$wx_hash"
@@ -129,7 +142,7 @@ cross_build() {
     [ -x "$wx_dir/bin/wx-config" ] || die "no toolkit in $wx_dir: run sh scripts/windows.sh toolkit"
     cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/bin/wx-config" \
-        -DDZZ_BUILD_BENCHMARK=OFF >/dev/null
+        -DDZZ_BUILD_BENCHMARK=OFF -DDZZ_WERROR=ON >/dev/null
     cmake --build "$build" -j"$jobs" --target duzedazizodava duzedazizodava_tests dzz_winprobe
 }
 
@@ -149,7 +162,7 @@ under_wine() {
 inside() {
     wine_env
     mkdir -p "$WINEPREFIX"
-    wineserver -p
+    wineserver -p || die "cannot start a wineserver for $WINEPREFIX (is another one running?)"
     trap 'wineserver -k 2>/dev/null || true' EXIT
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "making the Wine prefix $WINEPREFIX"

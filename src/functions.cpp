@@ -157,7 +157,7 @@ wxArrayString EntriesOf(const wxChoice* choice)
 }
 
 int g_slowLoadDelay = 1000;
-std::function<void(wxProgressDialog&)> g_progressHook;
+std::function<void(wxGenericProgressDialog&)> g_progressHook;
 
 // Takes what a scan finds into copies: the song list and the tag lists
 // change only once the scan is done. Given a window, a scan that runs
@@ -179,9 +179,11 @@ public:
         {
             if (std::chrono::steady_clock::now() - m_start < std::chrono::milliseconds(g_slowLoadDelay))
                 return true;
-            // the toolkit's time labels would be English: none
-            m_progress.reset(new wxProgressDialog(wxS("Lade Songs"), Found(), 100, m_window,
-                                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT));
+            // the toolkit's time labels would be English: none; the generic
+            // dialog everywhere, since the native one of Windows labels its
+            // button in the system's language
+            m_progress.reset(new wxGenericProgressDialog(wxS("Lade Songs"), Found(), 100, m_window,
+                                                         wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT));
             if (wxWindow* cancel = m_progress->FindWindow(wxID_CANCEL))
                 cancel->SetLabel(wxS("Abbrechen"));
             m_progress->Layout();
@@ -240,7 +242,7 @@ private:
     wxArrayString m_labels;
     wxWindow* m_window;
     std::chrono::steady_clock::time_point m_start;
-    std::unique_ptr<wxProgressDialog> m_progress;
+    std::unique_ptr<wxGenericProgressDialog> m_progress;
 };
 
 SongFilter FilterOf(wxChoice* tagChoice, wxChoice* tagValueChoice)
@@ -255,7 +257,7 @@ void SetSlowLoadDelay(int milliseconds)
     g_slowLoadDelay = milliseconds;
 }
 
-void SetLoadProgressHook(std::function<void(wxProgressDialog&)> hook)
+void SetLoadProgressHook(std::function<void(wxGenericProgressDialog&)> hook)
 {
     g_progressHook = std::move(hook);
 }

@@ -8,6 +8,38 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#ifdef __WXMSW__
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+// Windows labels the buttons of a message box in the system's language; the
+// toolkit's own labels come from its German catalogue.
+class GermanMessageButtons : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            const long style = message->GetMessageDialogStyle();
+            if ((style & wxYES_NO) && (style & wxCANCEL))
+                message->SetYesNoCancelLabels(wxID_YES, wxID_NO, wxID_CANCEL);
+            else if (style & wxYES_NO)
+                message->SetYesNoLabels(wxID_YES, wxID_NO);
+            else if (style & wxCANCEL)
+                message->SetOKCancelLabels(wxID_OK, wxID_CANCEL);
+            else
+                message->SetOKLabel(wxID_OK);
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+}
+#endif
+
 void AskForGermanTexts()
 {
 #ifdef __UNIX__
@@ -28,7 +60,18 @@ void UseGermanTexts()
     // a missing catalogue leaves the toolkit's English texts, without a word
     wxLogNull quiet;
     wxTranslations* translations = new wxTranslations;
+#ifdef __WINDOWS__
+    // the catalogue is one of the program's resources there
+    translations->SetLoader(new wxResourceTranslationsLoader);
+#endif
     translations->SetLanguage(wxLANGUAGE_GERMAN);
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+#ifdef __WXMSW__
+    static GermanMessageButtons buttons;
+    static bool registered = false;
+    if (!registered)
+        buttons.Register();
+    registered = true;
+#endif
 }

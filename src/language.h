@@ -1,7 +1,8 @@
 // The program speaks German only. The texts of its own controls are German
 // literals; the buttons and texts that the toolkit and GTK put into dialogs
 // come from their German message catalogues, whatever UTF-8 locale the user
-// runs.
+// runs. On Windows the toolkit's catalogue is one of the program's
+// resources, and message boxes take their button labels from it.
 #ifndef DUZEDAZIZODAVA_LANGUAGE_H
 #define DUZEDAZIZODAVA_LANGUAGE_H
 

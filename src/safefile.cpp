@@ -14,7 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <wx/file.h>
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
+
+#include <wx/msw/wrapwin.h>
 #endif
 
 #ifdef __UNIX__
@@ -138,49 +142,206 @@ bool CreateFileExclusively(const wxString& pathText, const void* data, std::size
 #else
 namespace
 {
-bool WriteTemp(const wxString& path, const void* data, std::size_t length, wxString& temp)
-{
-    wxFile file;
-    temp = wxFileName::CreateTempFileName(wxFileName(path).GetPathWithSep() + wxS(".dzz"), &file);
-    if (temp.empty())
-        return false;
-    bool ok = file.IsOpened() && (length == 0 || file.Write(data, length) == length) && file.Flush();
-    ok = file.Close() && ok;
-    if (!ok)
-        wxRemoveFile(temp);
-    return ok;
-}
-}
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool ReplaceFileContents(const wxString& path, const void* data, std::size_t length, WhenNoTempFile fallback)
+class Handle
 {
-    wxLogNull quiet;
-    if (wxFileName::Exists(path) && !wxFileName::IsFileWritable(path))
-        return false;
-    wxString temp;
-    if (!WriteTemp(path, data, length, temp))
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+    bool Close()
     {
-        if (fallback != WhenNoTempFile::WriteInPlace || !wxFileName::FileExists(path))
-            return false;
-        wxFile file(path, wxFile::write);
-        bool ok = file.IsOpened() && (length == 0 || file.Write(data, length) == length);
-        return file.Close() && ok;
+        const bool ok = !Ok() || CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        return ok;
     }
-    const bool ok = wxRenameFile(temp, path, true);
+
+private:
+    HANDLE m_handle;
+};
+
+// Whether the folder holds an entry of that name, a link that leads nowhere
+// included.
+bool EntryExists(const std::wstring& path)
+{
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return true;
+}
+
+// A link is written through: its target gets the new content, and the link
+// stays a link. Empty for a link that leads nowhere.
+std::wstring WriteTarget(const std::wstring& path)
+{
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Ok())
+        return EntryExists(path) ? std::wstring() : path;
+    std::wstring target(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 2; ++tries)
+    {
+        const DWORD n = GetFinalPathNameByHandleW(file.Get(), &target[0], static_cast<DWORD>(target.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            break;
+        if (n < target.size())
+        {
+            target.resize(n);
+            return target;
+        }
+        target.assign(n, L'\0');
+    }
+    return path;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const std::wstring::size_type slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
+}
+
+bool WriteAll(HANDLE file, const void* data, std::size_t length)
+{
+    const char* p = static_cast<const char*>(data);
+    while (length > 0)
+    {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(length, DWORD(1) << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, p, piece, &written, nullptr) || written == 0)
+            return false;
+        p += written;
+        length -= written;
+    }
+    return true;
+}
+
+// A new file in the folder, named short enough for any folder whatever the
+// length of the name it stands in for.
+HANDLE MakeTempFile(const std::wstring& folder, std::wstring& name)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int tries = 0; tries < 100; ++tries)
+    {
+        wchar_t tail[32];
+        swprintf(tail, 32, L".dzz-%06x", (GetCurrentProcessId() * 7919u + GetTickCount() + counter++) & 0xFFFFFF);
+        name = SystemChild(folder, tail);
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The content on disk under the temporary name.
+bool FillTempFile(HANDLE file, const void* data, std::size_t length)
+{
+    bool ok = WriteAll(file, data, length) && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    return ok;
+}
+}
+
+std::wstring SystemChild(const std::wstring& path, const wchar_t* name)
+{
+    return !path.empty() && path.back() == L'\\' ? path + name : path + L'\\' + name;
+}
+
+std::wstring SystemPath(const wxString& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const std::wstring given = text.ToStdWstring();
+    if (given.compare(0, 4, L"\\\\?\\") == 0 || given.compare(0, 4, L"\\\\.\\") == 0)
+        return given;
+    // The last name is taken as it is: the system's rules for whole paths
+    // would make a device of a name such as "nul.txt".
+    const std::wstring::size_type separator = given.find_last_of(L"\\/");
+    std::wstring folder = separator == std::wstring::npos ? std::wstring(L".") : given.substr(0, separator + 1);
+    std::wstring name = separator == std::wstring::npos ? given : given.substr(separator + 1);
+    if (name.empty() || name == L"." || name == L".." || name.find(L':') != std::wstring::npos || separator == 1)
+    {
+        folder = given;
+        name.clear();
+    }
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (n >= full.size())
+    {
+        full.assign(n, L'\0');
+        n = GetFullPathNameW(folder.c_str(), n, &full[0], nullptr);
+    }
+    if (n == 0 || n >= full.size())
+        return given;
+    full.resize(n);
+    if (!name.empty())
+        full = SystemChild(full, name.c_str());
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// Replaced through MoveFileEx, which renames within the folder and never
+// deletes the old file before the new one stands in its place.
+bool ReplaceFileContents(const wxString& linkOrPath, const void* data, std::size_t length,
+                         WhenNoTempFile fallback)
+{
+    const std::wstring path = WriteTarget(SystemPath(linkOrPath));
+    if (path.empty())
+        return false;
+    WIN32_FILE_ATTRIBUTE_DATA old;
+    const bool exists = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &old) != 0;
+    if (exists)
+    {
+        // a read-only file, and one the user may not write, are left alone
+        if (old.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            return false;
+        Handle probe(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe.Ok())
+            return false;
+    }
+    std::wstring temp;
+    const HANDLE file = MakeTempFile(FolderOf(path), temp);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        if (fallback != WhenNoTempFile::WriteInPlace || !exists)
+            return false;
+        Handle in(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING, 0, nullptr));
+        bool ok = in.Ok() && WriteAll(in.Get(), data, length) && FlushFileBuffers(in.Get());
+        ok = in.Close() && ok;
+        return ok;
+    }
+    // the new file keeps what the old one showed of itself
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    bool ok = FillTempFile(file, data, length);
+    if (ok && exists && (old.dwFileAttributes & kept))
+        ok = SetFileAttributesW(temp.c_str(), old.dwFileAttributes & kept);
+    ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
-        wxRemoveFile(temp);
+        DeleteFileW(temp.c_str());
     return ok;
 }
 
-bool CreateFileExclusively(const wxString& path, const void* data, std::size_t length)
+bool CreateFileExclusively(const wxString& pathText, const void* data, std::size_t length)
 {
-    wxLogNull quiet;
-    wxString temp;
-    if (wxFileName::Exists(path) || !WriteTemp(path, data, length, temp))
+    const std::wstring path = SystemPath(pathText);
+    if (path.empty() || EntryExists(path))
         return false;
-    const bool ok = wxRenameFile(temp, path, false);
+    std::wstring temp;
+    const HANDLE file = MakeTempFile(FolderOf(path), temp);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // without MOVEFILE_REPLACE_EXISTING the move never replaces
+    const bool ok = FillTempFile(file, data, length) && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!ok)
-        wxRemoveFile(temp);
+        DeleteFileW(temp.c_str());
     return ok;
 }
 #endif
@@ -194,6 +355,10 @@ bool IsPlainFileName(const wxString& name)
 {
     if (name.find_first_of(wxFileName::GetPathSeparators()) != wxString::npos)
         return false;
+#ifdef __WINDOWS__
+    if (name.find_first_of(wxS("<>:\"|?*")) != wxString::npos)
+        return false;
+#endif
     for (const wxUniChar c : name)
         if (c < 0x20 || c == 0x7F)
             return false;

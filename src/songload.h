@@ -23,6 +23,6 @@ void SetSlowLoadDelay(int milliseconds);
 
 // Called with the progress dialog each time it is brought up to date; for
 // tests, which answer it as a user would.
-void SetLoadProgressHook(std::function<void(wxProgressDialog&)> hook);
+void SetLoadProgressHook(std::function<void(wxGenericProgressDialog&)> hook);
 
 #endif

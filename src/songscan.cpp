@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include <wx/dir.h>
 #include <wx/log.h>
 
 #include "safefile.h"
@@ -26,6 +26,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <wx/msw/wrapwin.h>
 #endif
 
 namespace
@@ -132,7 +134,26 @@ private:
     std::set<FolderId> m_entered;
     size_t m_openFolders = 0;
 #else
-    void WalkSubfolders(const wxString& folder);
+    struct FolderId
+    {
+        unsigned long volume;
+        unsigned long long index;
+        bool operator<(const FolderId& other) const
+        {
+            return volume != other.volume ? volume < other.volume : index < other.index;
+        }
+    };
+    struct Frame
+    {
+        size_t pathLength;  // of m_path while this folder is listed
+        std::vector<std::wstring> subfolders;
+        size_t next = 0;
+    };
+    bool Enter(const std::wstring& path);
+    void List(Frame& frame, bool readFiles);
+
+    std::wstring m_path;  // of the folder being walked
+    std::set<FolderId> m_entered;
 #endif
 
     const SongFilter& m_filter;
@@ -517,31 +538,97 @@ void SongScan::Walk(const wxString& folder)
     m_frames.clear();
 }
 #else
-void SongScan::WalkSubfolders(const wxString& folder)
+namespace
 {
-    wxDir dir(folder);
-    if (!dir.IsOpened())
-        return;
-    wxString sub;
-    for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more && !Stopped(); more = dir.GetNext(&sub))
-    {
-        const wxString subPath = JoinPath(folder, sub);
-        wxDir files(subPath);
-        wxString name;
-        if (files.IsOpened())
-            for (bool f = files.GetFirst(&name, wxS("*.txt"), wxDIR_FILES); f; f = files.GetNext(&name))
-            {
-                ReadOnlyFile file;
-                if (file.Open(JoinPath(subPath, name)))
-                    AddFile(std::move(file));
-            }
-        WalkSubfolders(subPath);
-    }
+bool IsSongFileName(const wchar_t* name)
+{
+    const size_t length = std::wcslen(name);
+    if (length < 4)
+        return false;
+    const wchar_t* end = name + length - 4;
+    return end[0] == L'.' && (end[1] | 0x20) == L't' && (end[2] | 0x20) == L'x' && (end[3] | 0x20) == L't';
 }
 
+bool IsDotOrDotDot(const wchar_t* name)
+{
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+}
+
+// The folder is known by the volume and the file index of the folder itself,
+// however many links and junctions lead to it.
+bool SongScan::Enter(const std::wstring& path)
+{
+    const HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(folder, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(folder);
+    if (!ok)
+        return false;
+    const unsigned long long index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return m_entered.insert(FolderId{info.dwVolumeSerialNumber, index}).second;
+}
+
+// Lists a folder once, as the Linux walk does: opens its song files when
+// readFiles is set, and notes its subfolders for the walk to enter later.
+// Hidden and system entries are passed over, as the toolkit's listing does.
+void SongScan::List(Frame& frame, bool readFiles)
+{
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileExW(SystemChild(m_path, L"*").c_str(), FindExInfoBasic, &entry,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+    {
+        if (Stopped())
+            break;
+        const DWORD attributes = entry.dwFileAttributes;
+        if (IsDotOrDotDot(entry.cFileName) || (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            continue;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            frame.subfolders.emplace_back(entry.cFileName);
+        }
+        else if (readFiles && IsSongFileName(entry.cFileName))
+        {
+            ReadOnlyFile file;
+            if (file.OpenSystemPath(SystemChild(m_path, entry.cFileName).c_str()))
+                AddFile(std::move(file));
+        }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+// Folders are reached by path, so no folder stays open while the walk goes
+// deeper: one folder handle and one listing at a time, at any depth.
 void SongScan::Walk(const wxString& folder)
 {
-    WalkSubfolders(folder);
+    m_path = SystemPath(folder);
+    if (m_path.empty() || !Enter(m_path))
+        return;
+    std::vector<Frame> frames;
+    frames.push_back(Frame{m_path.size(), {}, 0});
+    List(frames.back(), false);
+    while (!frames.empty() && !Stopped())
+    {
+        Frame& top = frames.back();
+        m_path.resize(top.pathLength);
+        if (top.next == top.subfolders.size())
+        {
+            frames.pop_back();
+            continue;
+        }
+        m_path = SystemChild(m_path, top.subfolders[top.next++].c_str());
+        if (!Enter(m_path))
+            continue;
+        frames.push_back(Frame{m_path.size(), {}, 0});
+        List(frames.back(), true);
+    }
 }
 #endif
 

@@ -8,7 +8,7 @@
 #include <wx/strconv.h>
 
 #ifdef __WINDOWS__
-#include <windows.h>
+#include <wx/msw/wrapwin.h>
 #endif
 
 namespace
@@ -53,32 +53,67 @@ bool EncodeWindows1252(const wxString& text, std::string& bytes)
     return true;
 }
 
+#ifdef __WINDOWS__
+wxString DecodeCodePage(unsigned int codePage, const char* data, std::size_t length)
+{
+    if (length == 0)
+        return wxString();
+    const int n = static_cast<int>(length);
+    const int chars = MultiByteToWideChar(codePage, 0, data, n, nullptr, 0);
+    if (chars <= 0)
+        return DecodeWindows1252(data, length);
+    std::wstring text(static_cast<std::size_t>(chars), L'\0');
+    MultiByteToWideChar(codePage, 0, data, n, &text[0], chars);
+    return wxString(text);
+}
+
+wxString DecodeFallback(const char* data, std::size_t length)
+{
+    // a system set to UTF-8 has no code page for the bytes UTF-8 refused
+    static const unsigned int codePage = GetACP();
+    if (codePage == CP_UTF8 || codePage == 1252)
+        return DecodeWindows1252(data, length);
+    return DecodeCodePage(codePage, data, length);
+}
+#else
 wxString DecodeFallback(const char* data, std::size_t length)
 {
     return DecodeWindows1252(data, length);
 }
+#endif
 
-bool EncodeFallback(const wxString& text, std::string& bytes)
-{
 #ifdef __WINDOWS__
-    // the system's code page; a character it lacks is no best-fit look-alike
+bool EncodeCodePage(unsigned int codePage, const wxString& text, std::string& bytes)
+{
+    // a character the code page lacks is no best-fit look-alike
     bytes.clear();
     if (text.empty())
         return true;
     const std::wstring wide = text.ToStdWstring();
+    const int n = static_cast<int>(wide.size());
     BOOL lossy = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, &lossy);
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), n, nullptr, 0, nullptr, &lossy);
     if (size <= 0 || lossy)
         return false;
     bytes.resize(static_cast<std::size_t>(size));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), &bytes[0], size,
-                        nullptr, &lossy);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), n, &bytes[0], size, nullptr, &lossy);
     return !lossy;
-#else
-    return EncodeWindows1252(text, bytes);
-#endif
 }
+
+// the reverse of DecodeFallback, code page for code page
+bool EncodeFallback(const wxString& text, std::string& bytes)
+{
+    static const unsigned int codePage = GetACP();
+    if (codePage == CP_UTF8 || codePage == 1252)
+        return EncodeWindows1252(text, bytes);
+    return EncodeCodePage(codePage, text, bytes);
+}
+#else
+bool EncodeFallback(const wxString& text, std::string& bytes)
+{
+    return EncodeWindows1252(text, bytes);
+}
+#endif
 
 bool IsValidUtf8(const char* data, std::size_t length)
 {
@@ -138,7 +173,11 @@ bool LocaleIsUtf8()
 
 LineDecoder LineDecoder::ForLocale()
 {
+#ifdef __WINDOWS__
+    return LineDecoder(true);
+#else
     return LineDecoder(LocaleIsUtf8());
+#endif
 }
 
 LineDecoder LineDecoder::ForUtf8()

@@ -20,8 +20,14 @@ enum class TextEncoding
 bool IsValidUtf8(const char* data, std::size_t length);
 wxString DecodeWindows1252(const char* data, std::size_t length);
 
-// The decoder of last resort; it takes any bytes.
+// The decoder of last resort; it takes any bytes. On Windows the system's
+// ANSI code page (Windows-1252 on Western systems), elsewhere Windows-1252.
 wxString DecodeFallback(const char* data, std::size_t length);
+
+#ifdef __WINDOWS__
+wxString DecodeCodePage(unsigned int codePage, const char* data, std::size_t length);
+bool EncodeCodePage(unsigned int codePage, const wxString& text, std::string& bytes);
+#endif
 
 // Whether the C library's conversion is UTF-8 at this moment.
 bool LocaleIsUtf8();
@@ -29,11 +35,13 @@ bool LocaleIsUtf8();
 // Decides per line: a line that is valid UTF-8 is UTF-8, any other line is
 // read by DecodeFallback, so one stray byte garbles one line, not a file.
 // Under a locale whose encoding is not UTF-8, song and playlist lines are
-// tried in that encoding first. Copies may be used on several threads.
+// tried in that encoding first; Windows reads as a UTF-8 locale does.
+// Copies may be used on several threads.
 class LineDecoder
 {
 public:
     // song and playlist files: after the C library's encoding of the moment
+    // (on Windows UTF-8, then the code page)
     static LineDecoder ForLocale();
     // the settings file, which is UTF-8 whatever the locale says
     static LineDecoder ForUtf8();

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <wx/filename.h>
+#include <wx/msw/wrapwin.h>
+
+#include "safefile.h"
 #endif
 
 // How much to ask for next: the rest of a file of known size at once, else
@@ -31,7 +33,8 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
         m_fd = other.m_fd;
         other.m_fd = -1;
 #else
-        m_file.Attach(other.m_file.Detach());
+        m_handle = other.m_handle;
+        other.m_handle = nullptr;
 #endif
         m_size = other.m_size;
         m_read = other.m_read;
@@ -93,11 +96,27 @@ long long ReadOnlyFile::ReadSome(char* into, std::size_t most)
 #else
 bool ReadOnlyFile::Open(const wxString& path)
 {
-    wxLogNull quiet;
+    return !path.empty() && OpenSystemPath(SystemPath(path).c_str());
+}
+
+// Decided on the opened handle: a file on a disk, not a folder, pipe or
+// device. Others may go on writing, renaming and removing it meanwhile.
+bool ReadOnlyFile::OpenSystemPath(const wchar_t* path)
+{
     Close();
-    if (!wxFileName::FileExists(path) || !m_file.Open(path, wxFile::read))
+    const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    m_size = m_file.Length();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        CloseHandle(file);
+        return false;
+    }
+    m_handle = file;
+    m_size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     m_read = 0;
     m_end = false;
     return true;
@@ -105,19 +124,23 @@ bool ReadOnlyFile::Open(const wxString& path)
 
 bool ReadOnlyFile::IsOpen() const
 {
-    return m_file.IsOpened();
+    return m_handle != nullptr;
 }
 
 void ReadOnlyFile::Close()
 {
-    if (m_file.IsOpened())
-        m_file.Close();
+    if (m_handle)
+        CloseHandle(static_cast<HANDLE>(m_handle));
+    m_handle = nullptr;
 }
 
 long long ReadOnlyFile::ReadSome(char* into, std::size_t most)
 {
-    const ssize_t n = m_file.Read(into, most);
-    return n == wxInvalidOffset ? -1 : n;
+    DWORD got = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(most, DWORD(1) << 30));
+    if (!ReadFile(static_cast<HANDLE>(m_handle), into, piece, &got, nullptr))
+        return -1;
+    return got;
 }
 #endif
 

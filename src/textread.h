@@ -12,10 +12,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#ifdef __WINDOWS__
-#include <wx/file.h>
-#endif
-
 #include "textdecode.h"
 
 // A song file is judged on its first 16 MiB at most, as if it ended there.
@@ -41,6 +37,9 @@ public:
 #ifdef __UNIX__
     // name relative to an open folder
     bool OpenAt(int folder, const char* name);
+#else
+    // a path as SystemPath gives it
+    bool OpenSystemPath(const wchar_t* path);
 #endif
     bool IsOpen() const;
     void Close();
@@ -57,7 +56,7 @@ private:
     bool Adopt(int fd);
     int m_fd = -1;
 #else
-    wxFile m_file;
+    void* m_handle = nullptr;  // a file HANDLE
 #endif
     long long m_size = -1;  // as the file said when opened; unknown if not positive
     long long m_read = 0;

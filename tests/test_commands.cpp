@@ -175,7 +175,7 @@ TEST_F(Commands, NewPlaylistCreatesSelectsAndEmptiesTheList)
                   ExpectReport(wxS("Die Playlist \"Neu\" wurde erstellt, ist allerdings noch leer!\nSongs werden erst ")
                                wxS("nach klick auf \"Playlist speichern\" gespeichert.")));
     ExpectArea({W({"keine Playlisten geladen", "Neu"}), 1, true, {}, wxS("   Playlist \"Neu\" (0 Songs):")});
-    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), PlaylistHeader("Neu", 0));
+    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), NativeLines(PlaylistHeader("Neu", 0)));
 
     // the same name again fails and changes nothing
     frame->PlaylistSongList->Append(wxS("kept"));

@@ -148,8 +148,6 @@ std::string Playlist(const char* name, std::initializer_list<const char*> songs)
 
 TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
 {
-    if (UnderWine())
-        GTEST_SKIP() << "synthetic clicks reach no window under Wine here";
     // load the songs
     Click(idLoadSongs, [&] { return frame->SongList->GetCount() == 4; });
     EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (4 Songs geladen):"));
@@ -190,7 +188,7 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
     EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"Party Mix\" (0 Songs):"));
     EXPECT_TRUE(frame->SavePlaylistButton->IsEnabled());
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
-    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), PlaylistHeader("Party Mix", 0));
+    EXPECT_EQ(ReadBytes(playlists / "Party Mix.kvl"), NativeLines(PlaylistHeader("Party Mix", 0)));
     wxTEST_DIALOG(Click(idAddSongsToPlaylist, [&] { return frame->PlaylistSongList->GetCount() == 2; }),
                   ExpectReport(U8("2 Songs wurden der Playlist hinzugef\xc3\xbcgt.\n0 Songs waren bereits vorhanden "
                                   "und wurden nicht hinzugef\xc3\xbcgt.")));

@@ -1,7 +1,8 @@
 // A song folder full of things that are not songs: the load finishes, lists
 // exactly the readable valid songs, and shows nothing but the list.
-// Windows has no links, locked files or pipes of this kind: those entries
-// are not made there (their songs stay readable), nor is the odd name.
+// On Windows the unreadable entries are held open by another program, pipes
+// cannot lie in a folder, links are made where the system lets the user
+// make them, and the odd name holds what Windows names can hold.
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -70,11 +71,11 @@ const Hostile kHostile[] = {
      },
      "Locked : File", true},
     {"a zero-byte file", [](const ScratchDir& d) { Write(d, "ok/empty.txt", ""); }, nullptr, false},
-#ifndef _WIN32  // read in the ANSI code page there, the NUL bytes lose the song
     {"NUL bytes in the body",
-     [](const ScratchDir& d) { Write(d, "ok/nul.txt", std::string("#TITLE:Nul\n#ARTIST:Bytes\n: 0\0\0 la\n\0E\n", 36)); },
+     [](const ScratchDir& d) {
+         Write(d, "ok/nulbody.txt", std::string("#TITLE:Nul\n#ARTIST:Bytes\n: 0\0\0 la\n\0E\n", 36));
+     },
      "Bytes : Nul", false},
-#endif
     {"nothing but NUL bytes", [](const ScratchDir& d) { Write(d, "ok/zeros.txt", std::string(4096, '\0')); }, nullptr,
      false},
     {"a 10 MB single line",
@@ -156,18 +157,16 @@ TEST_F(HostileTree, LoadFinishesAndListsTheReadableSongsOnly)
 // user in a child process.
 TEST(HostileTreeAsUser, UnreadableEntriesAreLeftOut)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no mode bits to make entries unreadable";
-#else
     ScratchDir songs;
     MakeTree(songs);
-    if (geteuid() != 0)
+    if (!ReadsEverything())
     {
         wxArrayString labels;
         ScanSongFolder(songs.Path(), SongFilter(), nullptr, labels);
         ExpectRows(Strings(labels), false);
         return;
     }
+#ifndef _WIN32
     ASSERT_EQ(chmod(songs.Path().utf8_str().data(), 0755), 0);
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -218,12 +217,14 @@ std::string ScanLabels(const wxString& folder)
     return out;
 }
 
+#ifndef _WIN32
 int OpenFiles()
 {
     wxArrayString fds;
     wxDir::GetAllFiles(wxS("/proc/self/fd"), &fds, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     return static_cast<int>(fds.size());
 }
+#endif
 }
 
 // Folders reached along many paths are entered once: 30 levels with two
@@ -245,14 +246,22 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
     }
     Link(songs, ".levels/0", "web");
     const ChildOutcome web = RunInChild([&] { return ScanLabels(songs.Path()) == expected ? 0 : 1; }, false, 60);
-    EXPECT_EQ(web.code, 0) << "14: did not end in time; 1: wrong songs";
+    EXPECT_EQ(web.code, 0) << "142: did not end in time; 1: wrong songs";
 
     // 1,000 levels, with a side branch every hundred levels, so that folders
-    // closed on the way down are opened again on the way back
+    // closed on the way down are opened again on the way back. The Windows
+    // walk keeps no folder open, so there depth is only the length of the
+    // paths, far beyond the old limit of 260 characters at 300 levels (and
+    // Wine resolves each path name by name).
+#ifdef _WIN32
+    const int levels = 300;
+#else
+    const int levels = 1000;
+#endif
     ScratchDir deep;
     std::string path = "d";
     expected.clear();
-    for (int i = 1; i <= 1000; ++i)
+    for (int i = 1; i <= levels; ++i)
     {
         path += "/d";
         if (i % 100 == 0)
@@ -261,19 +270,22 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
             expected += "Side : " + std::to_string(1000 + i) + "\n";
         }
     }
-    Write(deep, (path + "/s.txt").c_str(), Song("Bottom", "1000"));
-    expected = "Bottom : 1000\n" + expected;
+    Write(deep, (path + "/s.txt").c_str(), Song("Bottom", std::to_string(levels)));
+    expected = "Bottom : " + std::to_string(levels) + "\n" + expected;
     const ChildOutcome down = RunInChild(
         [&] {
+#ifndef _WIN32
             // room for 64 folders and a few files beside what is open now
+            // (the Windows walk holds no folder open while it goes deeper)
             const rlim_t most = static_cast<rlim_t>(OpenFiles() + 64 + 16);
             rlimit limit{most, most};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 return 2;
+#endif
             return ScanLabels(deep.Path()) == expected ? 0 : 1;
         },
         false, 60);
-    EXPECT_EQ(down.code, 0) << "14: did not end in time; 1: wrong songs";
+    EXPECT_EQ(down.code, 0) << "142: did not end in time; 1: wrong songs";
 }
 
 // Files too big, endless or no files at all: the load ends, lists the
@@ -283,19 +295,20 @@ TEST(HostileTreeBounds, HugeAndEndlessFilesKeepMemoryBounded)
 {
     ScratchDir songs;
     Write(songs, "ok/s.txt", Song("Small", "Song"));
-    const auto sparse = [&](const char* rel, off_t size, const std::string& head) {
+    const auto sparse = [&](const char* rel, long long size, const std::string& head) {
         Write(songs, rel, head);
-        ASSERT_EQ(truncate((songs / rel).utf8_str().data(), size), 0);
+        ExtendFile(songs / rel, size);
     };
-    sparse("huge/4g.txt", off_t(4) << 30, "#TITLE:Huge\n#ARTIST:File\n");
+    sparse("huge/4g.txt", 4LL << 30, "#TITLE:Huge\n#ARTIST:File\n");
     for (int i = 0; i < 20; ++i)
-        sparse(("many/" + std::to_string(i) + ".txt").c_str(), off_t(200) << 20, "#TITLE:");
+        sparse(("many/" + std::to_string(i) + ".txt").c_str(), 200LL << 20, "#TITLE:");
+    // files of the Linux kernel: under Wine too, whose links are the host's
     Link(songs, "/proc/self/pagemap", "proc/p.txt");
     Link(songs, "/dev/zero", "proc/zero.txt");
-    ASSERT_EQ(mkfifo((songs / "ok/fifo.txt").utf8_str().data(), 0644), 0);
+    MakePipe(songs / "ok/fifo.txt");
     // a song whose deciding line lies beyond 16 MiB is judged as if the
     // file ended there
-    sparse("late/s.txt", off_t(17) << 20, "#TITLE:Late\n#ARTIST:Song\n");
+    sparse("late/s.txt", 17LL << 20, "#TITLE:Late\n#ARTIST:Song\n");
     {
         std::FILE* f = std::fopen((songs / "late/s.txt").utf8_str().data(), "ab");
         ASSERT_NE(f, nullptr);
@@ -303,17 +316,9 @@ TEST(HostileTreeBounds, HugeAndEndlessFilesKeepMemoryBounded)
         std::fclose(f);
     }
 
-    long atStart = 0;
-    {
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        long pages = 0;
-        long size = 0;
-        ASSERT_EQ(std::fscanf(statm, "%ld %ld", &size, &pages), 2);
-        std::fclose(statm);
-        atStart = pages * (sysconf(_SC_PAGESIZE) / 1024);
-    }
     const ChildOutcome load =
         RunInChild([&] { return ScanLabels(songs.Path()) == "Small : Song\n" ? 0 : 1; }, false, 120);
-    EXPECT_EQ(load.code, 0) << "14: did not end in time; 1: wrong songs; 134: out of memory";
-    EXPECT_LT(load.peakKb - atStart, 640L * 1024) << "peak " << load.peakKb << " kB, " << atStart << " kB at start";
+    EXPECT_EQ(load.code, 0) << "142: did not end in time; 1: wrong songs; 134: out of memory";
+    EXPECT_LT(load.peakKb - load.startKb, 640L * 1024)
+        << "peak " << load.peakKb << " kB, " << load.startKb << " kB at start";
 }

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __WXGTK__
 #include <gtk/gtk.h>
+#else
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include "main.h"
 #include "testutil.h"
@@ -20,6 +24,8 @@ struct ShownDialog
     std::vector<std::string> buttons;  // the texts on its buttons
     std::vector<std::string> texts;    // every other text
 };
+
+#ifdef __WXGTK__
 
 void Collect(GtkWidget* widget, ShownDialog& shown, bool inButton)
 {
@@ -94,6 +100,127 @@ private:
     guint m_source;
 };
 
+#else
+std::string Utf8(const wchar_t* text)
+{
+    return std::string(wxString(text).utf8_str().data());
+}
+
+// A button's text without the mark of its access key.
+std::string Plain(const std::string& label)
+{
+    std::string out;
+    for (char c : label)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+// Watches for dialogs that Windows shows, reads each once it is on screen
+// and closes it as Cancel (or the last button) would. A thread timer, so
+// that the dialog's own message loop runs it.
+class DialogReader
+{
+public:
+    DialogReader()
+    {
+        s_reader = this;
+        m_timer = SetTimer(nullptr, 0, 50, &DialogReader::Look);
+    }
+    ~DialogReader()
+    {
+        KillTimer(nullptr, m_timer);
+        s_reader = nullptr;
+    }
+    std::vector<ShownDialog> shown;
+
+private:
+    static BOOL CALLBACK Child(HWND child, LPARAM data)
+    {
+        auto* dialog = reinterpret_cast<ShownDialog*>(data);
+        wchar_t cls[64] = L"";
+        wchar_t text[512] = L"";
+        GetClassNameW(child, cls, 64);
+        GetWindowTextW(child, text, 512);
+        if (!IsWindowVisible(child) || !text[0])
+            return TRUE;
+        if (!lstrcmpiW(cls, L"Button"))
+            dialog->buttons.push_back(Plain(Utf8(text)));
+        else
+            dialog->texts.push_back(Utf8(text));
+        return TRUE;
+    }
+
+    // the system's dialogs, and the toolkit's modal ones
+    static bool IsDialog(HWND window)
+    {
+        wchar_t cls[64] = L"";
+        GetClassNameW(window, cls, 64);
+        if (!lstrcmpW(cls, L"#32770"))
+            return true;
+        for (wxWindow* top : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (dialog && dialog->GetHWND() == window && dialog->IsModal())
+                return true;
+        }
+        return false;
+    }
+
+    static BOOL CALLBACK Top(HWND window, LPARAM data)
+    {
+        if (IsWindowVisible(window) && IsDialog(window))
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        return TRUE;
+    }
+
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!s_reader)
+            return;
+        // a shown dialog with buttons
+        std::vector<HWND> owned;
+        EnumThreadWindows(GetCurrentThreadId(), &DialogReader::Top, reinterpret_cast<LPARAM>(&owned));
+        HWND window = nullptr;
+        ShownDialog dialog;
+        for (HWND candidate : owned)
+        {
+            dialog = ShownDialog();
+            EnumChildWindows(candidate, &DialogReader::Child, reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog.buttons.empty())
+            {
+                window = candidate;
+                break;
+            }
+        }
+        if (!window)
+            return;
+        s_reader->shown.push_back(dialog);
+        for (wxWindow* top : wxTopLevelWindows)
+        {
+            auto* wx = dynamic_cast<wxDialog*>(top);
+            if (wx && wx->GetHWND() == window && wx->IsModal())
+            {
+                wx->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        // the system's dialog: its last button, "Nein" or "OK"
+        HWND last = nullptr;
+        for (HWND child = FindWindowExW(window, nullptr, L"Button", nullptr); child;
+             child = FindWindowExW(window, child, L"Button", nullptr))
+            if (IsWindowVisible(child))
+                last = child;
+
+        if (last)
+            SendMessageW(last, BM_CLICK, 0, 0);
+    }
+
+    static inline DialogReader* s_reader = nullptr;
+    UINT_PTR m_timer;
+};
+#endif
+
 std::vector<std::string> Shown(const std::function<void()>& command, std::vector<ShownDialog>& dialogs)
 {
     ShowDialogsForReal real;
@@ -111,9 +238,16 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text)
 using GermanDialogs = FrameTest;
 }
 
+// The buttons as the system shows them: GTK puts No before Yes, Windows Yes
+// before No.
 TEST_F(GermanDialogs, ButtonsAndTextsOfShownDialogsAreGerman)
 {
+#ifdef __WXGTK__
     SCOPED_TRACE(std::string("LC_MESSAGES ") + std::setlocale(LC_MESSAGES, nullptr));
+    const std::vector<std::string> question = {"Nein", "Ja"};
+#else
+    const std::vector<std::string> question = {"Ja", "Nein"};
+#endif
     ScratchDir lists;
     frame->PlaylistFolderText->SetValue(lists.Path());
     WriteBytes(lists / "a.kvl", "#Name: a\nA : 1\n");
@@ -127,7 +261,7 @@ TEST_F(GermanDialogs, ButtonsAndTextsOfShownDialogsAreGerman)
         int id;
         std::vector<std::vector<std::string>> buttons;  // of each dialog shown, in order
     } rows[] = {
-        {"question, then the report of the declined save", idSavePlaylist, {{"Nein", "Ja"}, {"OK"}}},
+        {"question, then the report of the declined save", idSavePlaylist, {question, {"OK"}}},
         {"name dialog", idNewPlaylist, {{"OK", "Abbrechen"}}},
     };
     for (const auto& row : rows)
@@ -140,6 +274,10 @@ TEST_F(GermanDialogs, ButtonsAndTextsOfShownDialogsAreGerman)
             EXPECT_EQ(dialogs[i].buttons, row.buttons[i]);
     }
 
+#ifdef __WXMSW__
+    // the folder dialog is Windows' own, in the system's display language
+    return;
+#endif
     // the folder dialog: its own buttons from the toolkit, its texts from GTK
     std::vector<ShownDialog> dialogs;
     Shown([&] { Send(idSongPathButton); }, dialogs);
@@ -164,11 +302,14 @@ TEST_F(GermanDialogs, TitleAndMenuTextsStayAsTheyAre)
         EXPECT_EQ(wxGetTranslation(U8(text)), U8(text));
 }
 
+// Windows sorts by the user's locale, whatever the C library's says.
 TEST(SortedLists, FollowTheCollationOfAGermanOrEnglishLocale)
 {
+#ifndef _WIN32
     const char* collate = std::setlocale(LC_COLLATE, nullptr);
     if (std::strncmp(collate, "de_", 3) != 0 && std::strncmp(collate, "en_", 3) != 0)
         GTEST_SKIP() << "collation " << collate << "; run under de_DE.UTF-8 or en_US.UTF-8";
+#endif
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("t"));
     wxCheckListBox* list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                               wxLB_SORT | wxLB_HSCROLL);

@@ -3,6 +3,7 @@
 // dialog that no test expects fails the test instead of waiting for a user.
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
@@ -48,6 +49,12 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook hook;
     hook.Register();
+#ifdef __WXMSW__
+    // There wxYield hands the system's messages (paint, clicks, keys) to the
+    // windows only through an active event loop, and the tests run none.
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+#endif
 
     const int result = RUN_ALL_TESTS();
 

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <wx/msw/wrapwin.h>
 #endif
 
 #include <clocale>
@@ -164,6 +166,8 @@ TEST_F(Playlists, SongsAreSavedInTheBytesTheyWereReadFrom)
 TEST(TypedText, SystemEncodingOrElseUtf8)
 {
 #ifdef _WIN32
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the rows are Windows-1252";
     EXPECT_EQ(EncodeTyped(U8("M\xc3\xb6we")), "M\xf6we");  // the code page
     EXPECT_EQ(EncodeTyped(U8("\xe6\x97\xa5")), "\xe6\x97\xa5");
 #else
@@ -246,11 +250,11 @@ TEST_F(Playlists, FolderListingTakesPlainVisiblePlaylistFilesOnly)
 TEST_F(Playlists, ListingEndsAndSkipsPipesAndHugeFiles)
 {
     WriteBytes(folder / "ok.kvl", "#Name: OK\nA : 1\n");
-    ASSERT_EQ(mkfifo((folder / "pipe.kvl").utf8_str().data(), 0644), 0);
+    MakePipe(folder / "pipe.kvl");
     for (const char* big : {"max.kvl", "over.kvl"})
         WriteBytes(folder / big, std::string("#Name: ") + big + "\nA : 1\n");
-    ASSERT_EQ(truncate((folder / "max.kvl").utf8_str().data(), off_t(64) << 20), 0);
-    ASSERT_EQ(truncate((folder / "over.kvl").utf8_str().data(), (off_t(64) << 20) + 1), 0);
+    ExtendFile(folder / "max.kvl", 64LL << 20);
+    ExtendFile(folder / "over.kvl", (64LL << 20) + 1);
     const ChildOutcome listing = RunInChild(
         [&] {
             wxArrayString names = ListPlaylistNames(folder.Path());
@@ -260,7 +264,7 @@ TEST_F(Playlists, ListingEndsAndSkipsPipesAndHugeFiles)
             return Strings(names) == W({"OK", "max.kvl"}) && !overRead ? 0 : 1;
         },
         false, 60);
-    EXPECT_EQ(listing.code, 0) << "14: did not end in time; 1: wrong names";
+    EXPECT_EQ(listing.code, 0) << "142: did not end in time; 1: wrong names";
 }
 
 TEST_F(Playlists, CreatingMakesAnEmptyPlaylistOnlyWhereNoneExists)
@@ -268,15 +272,18 @@ TEST_F(Playlists, CreatingMakesAnEmptyPlaylistOnlyWhereNoneExists)
     bool created = false;
     wxTEST_DIALOG(created = WritePlaylist(wxS("Neu"), folder.Path()), ExpectReport(CreatedText("Neu")));
     EXPECT_TRUE(created);
-    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), PlaylistHeader("Neu", 0));
+    EXPECT_EQ(ReadBytes(folder / "Neu.kvl"), NativeLines(PlaylistHeader("Neu", 0)));
     EXPECT_EQ(Names(), W({"Neu"}));
     GetPlaylist(folder / "Neu.kvl", frame->PlaylistSongList);
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
 
     WriteBytes(folder / "Alt.kvl", "#Name: Anders\nA : 1\n");
-    ASSERT_EQ(symlink("nowhere.kvl", (folder / "Link.kvl").utf8_str().data()), 0);
+    MakeLink(wxS("nowhere.kvl"), folder / "Link.kvl");
     for (const char* name : {"Neu", "Alt", "Link"})
     {
+        // Wine shows no link that leads nowhere, and so cannot spare it
+        if ((!CanMakeLinks() || UnderWine()) && std::string(name) == "Link")
+            continue;
         const auto before = Snapshot(folder.Path());
         wxTEST_DIALOG(created = WritePlaylist(U8(name), folder.Path()), ExpectReport(NotCreatedText(name)));
         EXPECT_FALSE(created);
@@ -317,7 +324,12 @@ TEST_F(Playlists, NamesWithPathSeparatorsOrControlCharactersAddressNoFile)
     Fill(frame->PlaylistSongList, {"S : 1"});
     const auto before = Snapshot(root.Path());
     for (const char* name : {"../x", "a/b", "/tmp/evil", "../playlists/ok", "Rock\nPop", "Rock\rPop", "Tab\t",
-                             "\x7f", "\x01"})
+                             "\x7f", "\x01",
+#ifdef _WIN32
+                             // a stream of the file "a", the folder's drive, names Windows refuses
+                             "a:b", "C:x", "..\\x", "Wer?", "<b>", "a|b", "\"q\"", "*"
+#endif
+                             })
     {
         SCOPED_TRACE(name);
         bool result = true;
@@ -341,23 +353,29 @@ TEST_F(Playlists, LongestNamesCanBeCreatedAndSaved)
     songs.Add(wxS("S : 1"));
     EXPECT_EQ(CreatePlaylistFile(folder.Path(), U8(longest.c_str())), PlaylistFileStatus::Done);
     EXPECT_EQ(SavePlaylistFile(folder.Path(), U8(longest.c_str()), songs), PlaylistFileStatus::Done);
-    EXPECT_EQ(ReadBytes(folder / (longest + ".kvl").c_str()), PlaylistHeader(longest, 1) + "S : 1\n");
+    EXPECT_EQ(ReadBytes(folder / (longest + ".kvl").c_str()), NativeLines(PlaylistHeader(longest, 1) + "S : 1\n"));
     EXPECT_EQ(CreatePlaylistFile(folder.Path(), U8((longest + "n").c_str())), PlaylistFileStatus::Failed);
     EXPECT_EQ(Snapshot(folder.Path()).size(), 1u);
 }
 
 // As root no folder is read-only, so the write is cut short by a file size
-// limit in a child process: the new content never fits.
+// limit in a child process: the new content never fits. Windows has no such
+// limit; there another program holds the file open, as the game may, and
+// the new content cannot take its place.
 TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "no fork and no file size limit under Windows";
-#else
     const std::string old = PlaylistHeader("Big", 1) + "Old : Song\n";
     WriteBytes(folder / "Big.kvl", old);
     wxArrayString songs;
     for (int i = 0; i < 200; ++i)
         songs.Add(wxString::Format(wxS("Artist %03d : A rather long song title"), i));
+#ifdef _WIN32
+    const HANDLE held = CreateFileW((folder / "Big.kvl").wc_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SavePlaylistFile(folder.Path(), wxS("Big"), songs), PlaylistFileStatus::Failed);
+    CloseHandle(held);
+#else
     const ChildOutcome outcome = RunInChild(
         [&] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -367,11 +385,11 @@ TEST_F(Playlists, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
         },
         false, 60);
     EXPECT_EQ(outcome.code, 0) << "the save did not fail";
+#endif
     EXPECT_EQ(ReadBytes(folder / "Big.kvl"), old);
     wxArrayString files;
     wxDir::GetAllFiles(folder.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 1u);
-#endif
 }
 
 namespace

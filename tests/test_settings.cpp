@@ -5,6 +5,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <wx/msw/wrapwin.h>
 #endif
 
 #include <wx/dir.h>
@@ -78,11 +80,18 @@ TEST(SettingsFile, ReadsAnyLineEndAndToleratesShortFiles)
 }
 
 // Replacing a file through a private temporary file must not leave the
-// result private.
+// result private; on Windows a hidden file stays hidden.
 TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows files have no mode bits";
+    ScratchDir dir;
+    const wxString path = dir / "f";
+    ASSERT_TRUE(WriteSettingsFile(path, wxS("a"), wxS("b")));
+    EXPECT_EQ(GetFileAttributesW(path.wc_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    ASSERT_TRUE(SetFileAttributesW(path.wc_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(WriteSettingsFile(path, wxS("c"), wxS("d")));
+    EXPECT_EQ(ReadBytes(path), NativeLines("c\nd"));
+    EXPECT_NE(GetFileAttributesW(path.wc_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 #else
     ScratchDir dir;
     const wxString path = dir / "f";
@@ -118,18 +127,27 @@ TEST(SettingsFile, TemporaryFileLivesBesideTheFile)
 {
     ScratchDir dir;
     const wxString oldCwd = wxGetCwd();
-    wxString oldTmp;
-    const bool hadTmp = wxGetEnv(wxS("TMPDIR"), &oldTmp);
+    // where Linux and Windows look for the temporary folder
+    const wxString names[] = {wxS("TMPDIR"), wxS("TMP"), wxS("TEMP")};
+    wxString old[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        had[i] = wxGetEnv(names[i], &old[i]);
+        wxSetEnv(names[i], dir / "no such folder");
+    }
     ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
-    wxSetEnv(wxS("TMPDIR"), dir / "no such folder");
     const bool written = WriteSettingsFile(kSettingsFileName, wxS("a"), wxS("b"));
-    if (hadTmp)
-        wxSetEnv(wxS("TMPDIR"), oldTmp);
-    else
-        wxUnsetEnv(wxS("TMPDIR"));
+    for (int i = 0; i < 3; ++i)
+    {
+        if (had[i])
+            wxSetEnv(names[i], old[i]);
+        else
+            wxUnsetEnv(names[i]);
+    }
     wxSetWorkingDirectory(oldCwd);
     EXPECT_TRUE(written);
-    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), "a\nb");
+    EXPECT_EQ(ReadBytes(dir / "KOVA_settings"), NativeLines("a\nb"));
 }
 
 namespace
@@ -138,7 +156,7 @@ struct WhereCase
 {
     const char* what;
     bool playlist;     // else the settings file
-    mode_t folderMode;
+    int folderMode;
     int fileMode;      // -1: no file yet
     bool viaLink;      // the name is a link to a file in another folder
     bool written;
@@ -157,6 +175,23 @@ const WhereCase kWhereCases[] = {
     {"playlist through a link", true, 0755, 0644, true, true},
 };
 
+#ifdef _WIN32
+// Windows has the read-only attribute; a folder the user may not write
+// needs permissions that Wine does not keep, so those rows are left out.
+void GiveToNobody(const wxString&) {}
+
+void SetMode(const wxString& path, int mode)
+{
+    const DWORD attributes = GetFileAttributesW(path.wc_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    const DWORD wanted = (mode & 0200) ? attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)
+                                       : attributes | FILE_ATTRIBUTE_READONLY;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        ASSERT_TRUE(SetFileAttributesW(path.wc_str(), wanted));
+    }
+}
+#else
 void GiveToNobody(const wxString& path)
 {
     if (geteuid() == 0)
@@ -164,6 +199,12 @@ void GiveToNobody(const wxString& path)
         ASSERT_EQ(lchown(path.utf8_str().data(), 65534, 65534), 0);
     }
 }
+
+void SetMode(const wxString& path, int mode)
+{
+    ASSERT_EQ(chmod(path.utf8_str().data(), static_cast<mode_t>(mode)), 0);
+}
+#endif
 }
 
 // "May write" is what the system answers for the user; as root the writes
@@ -174,8 +215,14 @@ TEST(SettingsFile, WrittenWhereItIsAndOnlyWhereItMayBe)
     for (const WhereCase& c : kWhereCases)
     {
         SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (c.folderMode != 0755)
+            continue;
+#endif
+        if (c.viaLink && !CanMakeLinks())
+            continue;
         ScratchDir root;
-        ASSERT_EQ(chmod(root.Path().utf8_str().data(), 0755), 0);
+        SetMode(root.Path(), 0755);
         const wxString folder = root / "f";
         const wxString name = folder + (c.playlist ? wxS("/P.kvl") : wxS("/KOVA_settings"));
         MakeDirs(folder);
@@ -185,37 +232,40 @@ TEST(SettingsFile, WrittenWhereItIsAndOnlyWhereItMayBe)
         {
             WriteBytes(file, "old");
             GiveToNobody(file);
-            ASSERT_EQ(chmod(file.utf8_str().data(), static_cast<mode_t>(c.fileMode)), 0);
+            SetMode(file, c.fileMode);
         }
         if (c.viaLink)
-        {
-            ASSERT_EQ(symlink("../t/real", name.utf8_str().data()), 0);
-        }
+            MakeLink(wxS("../t/real"), name);
         GiveToNobody(folder);
         GiveToNobody(root / "t");
-        ASSERT_EQ(chmod(folder.utf8_str().data(), c.folderMode), 0);
-        const ChildOutcome outcome = RunInChild(
-            [&] {
-                wxArrayString list;
-                list.Add(wxS("S : 1"));
-                const bool ok = c.playlist ? SavePlaylistFile(folder, wxS("P"), list) == PlaylistFileStatus::Done
-                                           : WriteSettingsFile(name, wxS("a"), wxS("b"));
-                return ok ? 0 : 1;
-            },
-            true, 60);
+        SetMode(folder, c.folderMode);
+        const auto save = [&] {
+            wxArrayString list;
+            list.Add(wxS("S : 1"));
+            const bool ok = c.playlist ? SavePlaylistFile(folder, wxS("P"), list) == PlaylistFileStatus::Done
+                                       : WriteSettingsFile(name, wxS("a"), wxS("b"));
+            return ok ? 0 : 1;
+        };
+#ifdef _WIN32
+        // no other user to act as: tried here
+        const int code = save();
+#else
+        const ChildOutcome outcome = RunInChild(save, true, 60);
         ASSERT_NE(outcome.code, 125) << "cannot act as user 65534";
-        EXPECT_EQ(outcome.code, c.written ? 0 : 1);
-        const std::string expected = c.playlist ? PlaylistHeader("P", 1) + songs + "\n" : "a\nb";
+        const int code = outcome.code;
+#endif
+        EXPECT_EQ(code, c.written ? 0 : 1);
+        const std::string expected = NativeLines(c.playlist ? PlaylistHeader("P", 1) + songs + "\n" : "a\nb");
         EXPECT_EQ(ReadBytes(file), c.written ? expected : c.fileMode >= 0 ? "old" : "<missing>");
         if (c.viaLink)
         {
-            struct stat st;
-            ASSERT_EQ(lstat(name.utf8_str().data(), &st), 0);
-            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_TRUE(IsLink(name));
         }
         // no temporary file stays behind
-        ASSERT_EQ(chmod(folder.utf8_str().data(), 0755), 0);
+        SetMode(folder, 0755);
         EXPECT_EQ(Snapshot(root.Path()).size(), c.viaLink ? 2u : c.fileMode >= 0 ? 1u : 0u);
+        if (c.fileMode >= 0)
+            SetMode(file, 0644);
     }
 }
 
@@ -244,14 +294,15 @@ protected:
 };
 }
 
+// On Windows the folders are the same whatever the home folder.
 TEST_F(SettingsAtStart, MissingFileKeepsTheDefaultsUnderTheHomeFolder)
 {
-    const char* old = std::getenv("HOME");
-    const std::string saved = old ? old : "";
+    wxString saved;
+    const bool had = wxGetEnv(wxS("HOME"), &saved);
     for (const char* home : {"/home/anna", "/home/anna/"})
     {
         SCOPED_TRACE(home);
-        setenv("HOME", home, 1);
+        wxSetEnv(wxS("HOME"), U8(home));
         if (!frame)
             Start(nullptr);
         else
@@ -259,13 +310,18 @@ TEST_F(SettingsAtStart, MissingFileKeepsTheDefaultsUnderTheHomeFolder)
             delete frame;
             frame = new MyFrame(nullptr, wxS("t"));
         }
+#ifdef _WIN32
+        EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("C:\\Cantavo\\Songs"));
+        EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("C:\\Cantavo\\Playlists"));
+#else
         EXPECT_EQ(frame->SongFolderText->GetValue(), wxS("/home/anna/Cantavo/Songs"));
         EXPECT_EQ(frame->PlaylistFolderText->GetValue(), wxS("/home/anna/Cantavo/Playlists"));
+#endif
     }
-    if (old)
-        setenv("HOME", saved.c_str(), 1);
+    if (had)
+        wxSetEnv(wxS("HOME"), saved);
     else
-        unsetenv("HOME");
+        wxUnsetEnv(wxS("HOME"));
 }
 
 TEST_F(SettingsAtStart, AFolderInTheFilesPlaceKeepsTheDefaults)

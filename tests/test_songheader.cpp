@@ -1,5 +1,8 @@
 // The song header reader on lines alone, and the way files become lines.
 #include <wx/textfile.h>
+#ifdef _WIN32
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include "songheader.h"
 #include "testutil.h"
@@ -162,11 +165,13 @@ std::vector<wxString> LazyLines(const wxString& path)
 
 // Both readers split and decode like wxTextFile does for text it can decode,
 // skip a byte-order mark at the start, and read each line that is no UTF-8
-// as Windows-1252.
+// as Windows-1252 (on Windows in the code page, which the rows take to be
+// Windows-1252).
 TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs a UTF-8 locale; Windows reads text in its ANSI code page";
+    if (GetACP() != 1252 && GetACP() != CP_UTF8)
+        GTEST_SKIP() << "the rows are for code page 1252; this system's is " << GetACP();
 #endif
     ScratchDir dir;
     const wxString path = dir / "f.txt";
@@ -238,3 +243,42 @@ TEST(TextLines, MissingFolderOrOddFilesGiveNothing)
     EXPECT_TRUE(lazy.empty());
     EXPECT_TRUE(lines.empty());
 }
+
+#ifdef _WIN32
+// Lines that are no UTF-8 are read in the system's code page, so a Polish or
+// Russian system reads its own collection; a line of UTF-8 is UTF-8 there.
+TEST(TextLines, OtherLinesInTheCodePageOfTheSystem)
+{
+    const struct
+    {
+        unsigned int codePage;
+        std::string bytes;
+        const char* text;
+    } rows[] = {
+        {1252, "J\xfcrgen \x80", "J\xc3\xbcrgen \xe2\x82\xac"},
+        {1250, "\xa3\xf3" "d\xbf", "\xc5\x81\xc3\xb3" "d\xc5\xbc"},
+        {1251, "\xcc\xee\xf1\xea\xe2\xe0", "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"},
+        {932, "\x93\xfa\x96\x7b", "\xe6\x97\xa5\xe6\x9c\xac"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.codePage);
+        EXPECT_EQ(DecodeCodePage(row.codePage, row.bytes.data(), row.bytes.size()), U8(row.text));
+        std::string bytes;
+        EXPECT_TRUE(EncodeCodePage(row.codePage, U8(row.text), bytes));
+        EXPECT_EQ(bytes, row.bytes);
+    }
+    std::string lost;
+    EXPECT_FALSE(EncodeCodePage(1252, U8("\xe6\x97\xa5"), lost));
+    const std::string stray = "la\xe4 \xc0";
+    EXPECT_EQ(DecodeFallback(stray.data(), stray.size()),
+              GetACP() == CP_UTF8 ? DecodeWindows1252(stray.data(), stray.size())
+                                  : DecodeCodePage(GetACP(), stray.data(), stray.size()));
+    TextEncoding used = TextEncoding::Utf8;
+    EXPECT_EQ(LineDecoder::ForLocale()(stray.data(), stray.size(), &used), DecodeFallback(stray.data(), stray.size()));
+    EXPECT_EQ(used, TextEncoding::Fallback);
+    const std::string utf8 = "J\xc3\xbcrgen";
+    EXPECT_EQ(LineDecoder::ForLocale()(utf8.data(), utf8.size(), &used), U8("J\xc3\xbcrgen"));
+    EXPECT_EQ(used, TextEncoding::Utf8);
+}
+#endif

@@ -1,6 +1,10 @@
 // The song folder scan, the song list, the tag filter and their handlers.
+#ifdef _WIN32
+#include <wx/msw/wrapwin.h>
+#else
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +16,7 @@
 #include "functions.h"
 #include "main.h"
 #include "quickcontrols.h"
+#include "safefile.h"
 #include "settings.h"
 #include "songload.h"
 #include "songscan.h"
@@ -54,6 +59,17 @@ TEST_F(SongLibrary, ReadsSubfoldersAtAnyDepthButNotTheTopFolderOrHiddenEntries)
     Song("a/notes.md", "Not", "Text");
     Song(".hidden/h.txt", "Hidden", "Folder");
     Song("a/.h.txt", "Hidden", "File");
+#ifdef _WIN32
+    // hidden is an attribute there (Wine gives it to names with a dot
+    // first); the toolkit's listing leaves system entries out too
+    Song("attr/h.txt", "Hidden", "Attribute");
+    Song("a/attr.txt", "Hidden", "File attribute");
+    Song("sys/s.txt", "System", "Folder");
+    for (const char* rel : {".hidden", "a/.h.txt", "attr", "a/attr.txt"})
+        ASSERT_TRUE(SetFileAttributesW((songs / rel).wc_str(), GetFileAttributesW((songs / rel).wc_str()) |
+                                                                 FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW((songs / "sys").wc_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM));
+#endif
     Load();
 #ifdef _WIN32
     // names are case-blind there: other.TXT is a .txt file
@@ -62,6 +78,28 @@ TEST_F(SongLibrary, ReadsSubfoldersAtAnyDepthButNotTheTopFolderOrHiddenEntries)
     EXPECT_EQ(Songs(), W({"Four : Down", "One : Down"}));
 #endif
 }
+
+#ifdef _WIN32
+// Names that Windows' rules for whole paths take for devices are files in a
+// folder, read by the walk and by path alike.
+TEST_F(SongLibrary, SongFilesNamedLikeDevicesAreRead)
+{
+    MakeDirs(songs / "a");
+    for (const char* name : {"nul", "con", "aux", "com1"})
+    {
+        const std::string text = SongText(name, "Device");
+        ASSERT_TRUE(CreateFileExclusively(songs / (std::string("a/") + name + ".txt").c_str(), text.data(),
+                                          text.size()))
+            << name;
+    }
+    Load();
+    EXPECT_EQ(Songs(), W({"aux : Device", "com1 : Device", "con : Device", "nul : Device"}));
+    frame->SongList->Clear();
+    ReadTextfile(songs / "a/con.txt", frame->SongList, frame->TagChoice, frame->TagValueChoice,
+                 frame->TagValueLists);
+    EXPECT_EQ(Songs(), W({"con : Device"}));
+}
+#endif
 
 TEST_F(SongLibrary, EmptyMissingOrBlankFolderGivesNothingAndResetsTags)
 {
@@ -152,8 +190,8 @@ TEST_F(SongLibrary, LinksBackIntoTheTreeAreNotFollowedButOthersAre)
 {
     Song("a/one.txt", "One", "Song");
     Song("a/b/two.txt", "Two", "Song");
-    if (!kPosixFiles)
-        GTEST_SKIP() << "links need administrator rights under Windows";
+    if (!CanMakeLinks())
+        GTEST_SKIP() << "making links needs developer mode or administrator rights here";
     ScratchDir outside;
     WriteBytes(outside / "far.txt", SongText("Far", "Away"));
     MakeLink(songs.Path(), songs / "a/b/top");
@@ -340,13 +378,13 @@ TEST_F(SlowLoad, ShowsProgressAndCancelLeavesTheWindowAsItWas)
     Song("1/s.txt", "A", "T1", "#EDITION:X\n");
     frame->SongFolderText->SetValue(songs.Path());
     int shown = 0;
-    SetLoadProgressHook([&](wxProgressDialog&) { ++shown; });
+    SetLoadProgressHook([&](wxGenericProgressDialog&) { ++shown; });
     Send(idLoadSongs);
     EXPECT_EQ(shown, 0) << "a quick load shows nothing new";
 
     Song("1/2/s.txt", "B", "T2", "#GENRE:Pop\n");
     SetSlowLoadDelay(0);
-    SetLoadProgressHook([&](wxProgressDialog& dialog) {
+    SetLoadProgressHook([&](wxGenericProgressDialog& dialog) {
         ++shown;
         EXPECT_EQ(dialog.GetTitle(), wxS("Lade Songs"));
         EXPECT_EQ(dialog.GetParent(), frame);
@@ -370,7 +408,7 @@ TEST_F(SlowLoad, ShowsProgressAndCancelLeavesTheWindowAsItWas)
     frame->SongFolderText->SetValue(other.Path());
     frame->PlaylistFolderText->SetValue(wxS("/p"));
     bool cancelled = false;
-    SetLoadProgressHook([&](wxProgressDialog& dialog) {
+    SetLoadProgressHook([&](wxGenericProgressDialog& dialog) {
         if (cancelled)
             return;
         // a real click on the shown button
@@ -392,7 +430,7 @@ TEST_F(SlowLoad, ShowsProgressAndCancelLeavesTheWindowAsItWas)
     Send(idLoadSongs);
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(Now() == before);
-    EXPECT_EQ(ReadBytes(kSettingsFileName), std::string(other.Path().utf8_str().data()) + "\n/p");
+    EXPECT_EQ(ReadBytes(kSettingsFileName), NativeLines(std::string(other.Path().utf8_str().data()) + "\n/p"));
 }
 
 // A file system mounted inside the song folder numbers its folders anew,
@@ -400,6 +438,9 @@ TEST_F(SlowLoad, ShowsProgressAndCancelLeavesTheWindowAsItWas)
 // above it: each folder is known by its own device and inode.
 TEST(SongFolderMount, SongsBelowAMountPointAreAllRead)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "mounts a Linux tmpfs; Windows tells volumes apart by their serial number";
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a tmpfs needs root";
     ScratchDir top;
@@ -428,6 +469,7 @@ TEST(SongFolderMount, SongsBelowAMountPointAreAllRead)
     ASSERT_TRUE(mounted) << std::strerror(errno);
     labels.Sort();
     EXPECT_EQ(Strings(labels), W({"Inner : 1", "Inner : 2", "Inner : 3", "Outer : 1", "Outer : 2", "Outer : 3"}));
+#endif
 }
 
 TEST(QuickChoice, StaysAnOrdinaryChoiceWithManyEntries)

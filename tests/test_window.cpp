@@ -1,8 +1,13 @@
 // The main window as it starts: controls, menus, layout, About box, quitting.
 #include <functional>
 
-#include <gtk/gtk.h>
 #include <wx/uiaction.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include "main.h"
 #include "quickcontrols.h"
@@ -201,8 +206,6 @@ TEST_F(WindowTest, AboutBoxShowsTitleCreditAndContact)
 
 TEST_F(WindowTest, F1KeyOpensAboutBox)
 {
-    if (UnderWine())
-        GTEST_SKIP() << "synthetic key presses reach no window under Wine here";
     frame->Show();
     frame->Raise();
     frame->SongFolderText->SetFocus();
@@ -392,7 +395,7 @@ TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
 
 namespace
 {
-// lets GTK lay out and draw: its frame clock paces that by time
+// lets the toolkit lay out and draw: GTK's frame clock paces that by time
 void Settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -433,8 +436,12 @@ TEST_F(WindowTest, BigListsKeepOrderMarksSelectionAndPlaceThroughBulkChanges)
         EXPECT_EQ(list->GetTopItem(), top);
     }
     // the widest label can be scrolled into view whole
+#ifdef __WXGTK__
     GtkTreeViewColumn* text = gtk_tree_view_get_column(list->m_treeview, 1);
     EXPECT_GE(gtk_tree_view_column_get_width(text), list->GetTextExtent(wide).x);
+#else
+    EXPECT_GE(::SendMessage(list->GetHWND(), LB_GETHORIZONTALEXTENT, 0, 0), list->GetTextExtent(wide).x);
+#endif
 }
 
 TEST_F(WindowTest, ChoiceWithManyValuesKeepsThemAndItsSelection)

@@ -45,19 +45,22 @@ private:
     wxString m_path;
 };
 
-// Links, mode bits and named pipes, which Windows lacks (or keeps for
-// administrators): there these do nothing; elsewhere a failure fails the test.
-#ifdef _WIN32
-constexpr bool kPosixFiles = false;
-#else
-constexpr bool kPosixFiles = true;
-#endif
+// Symbolic links: on Linux, under Wine (made by the host system, where the
+// program sees them as Windows sees links), and on Windows where the user
+// may make them (developer mode). Elsewhere MakeLink does nothing.
+bool CanMakeLinks();
+// target as the link holds it: relative with '/', or absolute
 void MakeLink(const wxString& target, const wxString& link);
+bool IsLink(const wxString& path);
+// Linux: no mode bits. Windows: held open by this process without sharing
+// until the scratch folder holding it goes, as a program holding a file open.
 void MakeUnreadable(const wxString& path);
+// a named pipe, which Windows cannot put into a folder: there nothing
 void MakePipe(const wxString& path);
-// true where mode bits cannot keep this process from reading a file
+// the file grows to size bytes without writing them (a sparse file)
+void ExtendFile(const wxString& path, long long size);
+// true where nothing MakeUnreadable does keeps this process from reading
 bool ReadsEverything();
-// Wine without a window manager: synthetic clicks and keys reach no window
 bool UnderWine();
 
 // text with the line ends the program writes: "\r\n" on Windows
@@ -157,16 +160,22 @@ private:
     int m_answer;
 };
 
-// What a child process did: its exit code (128 + the signal that ended it)
-// and the peak of its resident memory.
+// What a child process did: its exit code (128 + the signal that ended it;
+// 142 when the time was up) and its resident memory when the work began and
+// at its peak.
 struct ChildOutcome
 {
     int code = -1;
+    long startKb = 0;
     long peakKb = 0;
 };
 
-// Runs work in a forked child, ended by SIGALRM after the given seconds.
-// asNobody: as user and group 65534 when the test runs as root.
+// Runs work in a child process, ended after the given seconds. On Linux a
+// forked child; asNobody: as user and group 65534 when the test runs as
+// root. On Windows the test program runs the same test again, up to the
+// same call, which runs the work there on what that run made itself: only
+// the outcome tells the parent what the work did (asNobody has no meaning
+// there).
 ChildOutcome RunInChild(const std::function<int()>& work, bool asNobody, unsigned seconds);
 
 // The seven header lines the writer puts before the songs of a playlist.
