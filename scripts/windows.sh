@@ -115,7 +115,7 @@ build_wx() {
     # Built and installed into a scratch folder and renamed into place when
     # complete: an interrupted build is never taken for a finished one.
     work=$(mktemp -d "$cache/wx-build.XXXXXX")
-    say "building the toolkit into $wx_dir (long: about half an hour on two cores; log in $work/build.log)"
+    say "building the toolkit into $wx_dir (about 10 to 20 minutes on two cores; log in $work/build.log)"
     fetch_wx_source "$work"
     mkdir "$work/obj"
     # shellcheck disable=SC2086
