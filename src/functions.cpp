@@ -116,14 +116,6 @@ public:
     std::vector<wxArrayString>& Lists() { return m_lists; }
 
 private:
-    static std::wstring FoldCase(const wxString& text)
-    {
-        std::wstring folded(text.wc_str(), text.length());
-        for (wchar_t& c : folded)
-            c = static_cast<wchar_t>(wxTolower(c));
-        return folded;
-    }
-
     size_t Position(const wxString& name)
     {
         const auto known = m_exact.find(name);

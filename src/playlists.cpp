@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "playlistfile.h"
+#include "quickcontrols.h"
 
 namespace
 {
@@ -14,15 +15,6 @@ void Report(const wxString& text)
 }
 
 const wxString kSaveFailed = wxS("Achtung: Die Playlist konnte nicht gespeichert werden!");
-
-// The list's FindString compares whole texts ignoring case, letter by letter.
-std::wstring FoldCase(const wxString& text)
-{
-    std::wstring folded(text.wc_str(), text.length());
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(wxTolower(c));
-    return folded;
-}
 }
 
 void GetPlaylists(const wxString& folder, wxControlWithItems* choice)

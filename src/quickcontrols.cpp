@@ -45,6 +45,14 @@ GtkTreeViewColumn* TextColumn(GtkTreeView* view)
 }
 #endif
 
+std::wstring FoldCase(const wxString& text)
+{
+    std::wstring folded(text.wc_str(), text.length());
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(wxTolower(c));
+    return folded;
+}
+
 QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxChoice(parent, id, pos, size, 0, nullptr, style)
 {

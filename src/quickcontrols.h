@@ -3,10 +3,15 @@
 #ifndef DUZEDAZIZODAVA_QUICKCONTROLS_H
 #define DUZEDAZIZODAVA_QUICKCONTROLS_H
 
+#include <string>
 #include <unordered_map>
 
 #include <wx/checklst.h>
 #include <wx/choice.h>
+
+// The text as the controls' FindString compares it: whole, ignoring case,
+// letter by letter; equal keys, equal texts to FindString.
+std::wstring FoldCase(const wxString& text);
 
 // On GTK a choice's popup is normally a menu with one item per entry, and
 // GTK builds that menu in quadratic time: filling a choice with 20,000
