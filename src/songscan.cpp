@@ -65,6 +65,8 @@ private:
 
 void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& song)
 {
+    if (filter.mode == SongFilterMode::None)
+        song.tags.reserve(16);  // a dozen tags is usual; growing copies every one
     TagList tags(song.tags);
     LabelLines from;
     song.listed =
@@ -99,6 +101,8 @@ private:
     // the readers' side
     void Read();
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
+    // with the mutex held
+    bool RoomForResults() const { return m_done.size() < kResultBatches && m_doneBytes < kResultBytes; }
     void Stop();
 
 #ifdef __UNIX__
@@ -161,13 +165,19 @@ private:
     Job m_job;
     size_t m_found = 0;
 
+    // Each side waits on its own condition and is woken only when what it
+    // waits for may have come: waking every thread at every change cost
+    // more than the handing over itself.
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_walkerWakes;  // room for a job
+    std::condition_variable m_readerWakes;  // a job, the end of the walk, room for results
+    std::condition_variable m_takerWakes;   // the next results, or the last reader gone
     std::deque<Job> m_jobs;
     bool m_walked = false;
     size_t m_readersLeft = kReaders;
     std::map<size_t, Results> m_done;  // by the number of their first file
     size_t m_doneBytes = 0;
+    size_t m_next = 0;  // the number of the first file whose results are to be taken next
     std::atomic<bool> m_stop{false};
 };
 
@@ -175,7 +185,9 @@ void SongScan::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
-    m_changed.notify_all();
+    m_walkerWakes.notify_all();
+    m_readerWakes.notify_all();
+    m_takerWakes.notify_all();
 }
 
 void SongScan::AddFile(ReadOnlyFile&& file)
@@ -193,11 +205,11 @@ void SongScan::Hand()
     if (m_job.files.empty())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_jobs.size() < kJobsWaiting || Stopped(); });
+    m_walkerWakes.wait(lock, [this] { return m_jobs.size() < kJobsWaiting || Stopped(); });
     if (!Stopped())
         m_jobs.push_back(std::move(m_job));
     m_job = Job();
-    m_changed.notify_all();
+    m_readerWakes.notify_one();
 }
 
 void SongScan::Read()
@@ -210,20 +222,16 @@ void SongScan::Read()
             std::unique_lock<std::mutex> lock(m_mutex);
             // results waiting for an earlier job hold the reader back; the
             // earliest one is always taken already, so they can be
-            m_changed.wait(lock, [this] {
-                return Stopped() ||
-                       ((!m_jobs.empty() || m_walked) && m_done.size() < kResultBatches &&
-                        m_doneBytes < kResultBytes);
-            });
+            m_readerWakes.wait(lock, [this] { return Stopped() || ((!m_jobs.empty() || m_walked) && RoomForResults()); });
             if (Stopped() || m_jobs.empty())
             {
-                --m_readersLeft;
-                m_changed.notify_all();
+                if (--m_readersLeft == 0)
+                    m_takerWakes.notify_one();
                 return;
             }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
-            m_changed.notify_all();
+            m_walkerWakes.notify_one();
         }
         Results results;
         results.songs.resize(job.files.size());
@@ -237,7 +245,8 @@ void SongScan::Read()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_doneBytes += results.bytes;
         m_done.emplace(job.first, std::move(results));
-        m_changed.notify_all();
+        if (job.first == m_next)
+            m_takerWakes.notify_one();
     }
 }
 
@@ -248,13 +257,12 @@ bool SongScan::Run(const wxString& folder)
         Hand();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_walked = true;
-        m_changed.notify_all();
+        m_readerWakes.notify_all();
     });
     std::vector<std::thread> readers;
     for (size_t i = 0; i < kReaders; ++i)
         readers.emplace_back([this] { Read(); });
 
-    size_t next = 0;
     bool going = m_receiver.Continue();
     auto lastAsked = std::chrono::steady_clock::now();
     while (going)
@@ -262,15 +270,18 @@ bool SongScan::Run(const wxString& folder)
         Results results;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            const bool ready = m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
-                return (!m_done.empty() && m_done.begin()->first == next) || m_readersLeft == 0;
+            const bool ready = m_takerWakes.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                return (!m_done.empty() && m_done.begin()->first == m_next) || m_readersLeft == 0;
             });
-            if (ready && !m_done.empty() && m_done.begin()->first == next)
+            if (ready && !m_done.empty() && m_done.begin()->first == m_next)
             {
+                const bool full = !RoomForResults();
                 results = std::move(m_done.begin()->second);
                 m_done.erase(m_done.begin());
                 m_doneBytes -= results.bytes;
-                m_changed.notify_all();
+                m_next += results.songs.size();
+                if (full)
+                    m_readerWakes.notify_all();
             }
             else if (ready)
             {
@@ -279,7 +290,6 @@ bool SongScan::Run(const wxString& folder)
         }
         for (SongResult& song : results.songs)
             m_receiver.Take(song);
-        next += results.songs.size();
         const auto now = std::chrono::steady_clock::now();
         if (results.songs.empty() || now - lastAsked >= std::chrono::milliseconds(50))
         {
