@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -18,8 +19,9 @@ namespace
 class ValueIndex
 {
 public:
-    // Appends the value unless the list holds it already (case-sensitive).
-    void Add(wxArrayString& values, const wxString& value)
+    // Appends the value unless the list holds it already (case-sensitive);
+    // an appended value is swapped in, leaving value empty.
+    void Add(std::deque<wxString>& values, wxString& value)
     {
         if (m_indexed != values.size())
             Rebuild(values);
@@ -28,7 +30,8 @@ public:
         for (; m_slots[slot].index != kEmpty; slot = (slot + 1) & m_mask)
             if (m_slots[slot].hash == hash && values[m_slots[slot].index] == value)
                 return;
-        values.Add(value);
+        values.emplace_back();
+        values.back().swap(value);
         m_slots[slot] = Slot{hash, static_cast<uint32_t>(values.size() - 1)};
         m_indexed = values.size();
         if (2 * m_indexed > m_slots.size())
@@ -43,7 +46,7 @@ private:
         uint32_t index;
     };
 
-    void Rebuild(const wxArrayString& values)
+    void Rebuild(const std::deque<wxString>& values)
     {
         size_t size = 16;
         while (size < 2 * values.size() + 2)
@@ -88,14 +91,17 @@ private:
 class TagTable
 {
 public:
-    TagTable(const wxArrayString& names, const std::vector<wxArrayString>& lists) : m_names(names), m_lists(lists)
+    TagTable(const wxArrayString& names, const std::vector<wxArrayString>& lists) : m_names(names)
     {
+        for (const wxArrayString& list : lists)
+            m_lists.emplace_back(list.begin(), list.end());
         for (size_t k = 0; k < m_names.size(); ++k)
             m_positions.emplace(FoldCase(m_names[k]), k);
         m_known = m_names.size();
     }
 
-    void Add(const wxString& name, const wxString& value)
+    // swaps a new value in
+    void Add(const wxString& name, wxString& value)
     {
         const size_t k = Position(name);
         if (k >= m_lists.size())
@@ -113,7 +119,14 @@ public:
             names.Add(m_names[k]);
         return names;
     }
-    std::vector<wxArrayString>& Lists() { return m_lists; }
+    // the lists, handed over whole
+    std::vector<wxArrayString> TakeLists()
+    {
+        std::vector<wxArrayString> lists(m_lists.size());
+        for (size_t k = 0; k < m_lists.size(); ++k)
+            MoveStrings(m_lists[k], lists[k]);
+        return lists;
+    }
 
 private:
     size_t Position(const wxString& name)
@@ -132,7 +145,7 @@ private:
     }
 
     wxArrayString m_names;
-    std::vector<wxArrayString> m_lists;
+    std::vector<std::deque<wxString>> m_lists;
     size_t m_known;
     std::unordered_map<std::wstring, size_t> m_positions;  // by the folded name: the first entry
     std::unordered_map<wxString, size_t> m_exact;
@@ -189,14 +202,21 @@ public:
 
     void CloseProgress() { m_progress.reset(); }
 
+    // on a reader's thread
+    void Prepare(SongResult& song) override
+    {
+        if (song.listed)
+            song.listKey = ListSortKey(song.label);
+    }
+
     void Take(SongResult& song) override
     {
-        for (const auto& tag : song.tags)
+        for (auto& tag : song.tags)
             m_tags.Add(tag.first, tag.second);
         if (song.listed)
         {
-            m_labels.Add(song.label);
             RememberLineOrigin(song.label, song.origin);
+            m_labels.Add(song.label, std::move(song.listKey));
         }
     }
 
@@ -209,19 +229,16 @@ public:
         {
             BulkListChange bulk(songList);
             songList->Clear();
-            if (!m_labels.empty())
-                songList->Append(m_labels);
+            m_labels.AppendTo(songList);
         }
-        else if (!m_labels.empty())
-        {
-            songList->Append(m_labels);
-        }
+        else
+            m_labels.AppendTo(songList);
         if (!withTags)
             return;
         const wxArrayString names = m_tags.NewNames();
         if (!names.empty())
             tagChoice->Append(names);
-        tagValueLists.swap(m_tags.Lists());
+        tagValueLists = m_tags.TakeLists();
     }
 
 private:
@@ -231,7 +248,7 @@ private:
     }
 
     TagTable m_tags;
-    wxArrayString m_labels;
+    SortedEntries m_labels;
     wxWindow* m_window;
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<wxGenericProgressDialog> m_progress;

@@ -1,7 +1,9 @@
 #include "quickcontrols.h"
 
-#ifdef __WXGTK__
 #include <algorithm>
+#include <numeric>
+
+#ifdef __WXGTK__
 #include <cmath>
 
 #include <gtk/gtk.h>
@@ -44,6 +46,74 @@ GtkTreeViewColumn* TextColumn(GtkTreeView* view)
 }
 }
 #endif
+
+std::string ListSortKey(const wxString& text)
+{
+#ifdef __WXGTK__
+    // as the toolkit's sorted list keys its rows
+    gchar* folded = g_utf8_casefold(text.utf8_str(), -1);
+    gchar* key = g_utf8_collate_key(folded, -1);
+    std::string result(key);
+    g_free(key);
+    g_free(folded);
+    return result;
+#else
+    (void)text;
+    return std::string();  // the list sorts by itself; any order will do
+#endif
+}
+
+void MoveStrings(std::deque<wxString>& from, wxArrayString& to)
+{
+    to.reserve(to.size() + from.size());
+    for (wxString& text : from)
+    {
+        to.Add(wxString());
+        to.Last().swap(text);
+    }
+    from.clear();
+}
+
+void SortedEntries::Add(wxString& entry, std::string&& key)
+{
+    m_entries.emplace_back();
+    m_entries.back().swap(entry);
+    m_keys.push_back(std::move(key));
+}
+
+void SortedEntries::AppendTo(wxCheckListBox* list)
+{
+    std::vector<size_t> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return m_keys[a] < m_keys[b]; });
+    wxArrayString entries;
+    entries.reserve(order.size());
+    for (size_t i : order)
+    {
+        entries.Add(wxString());
+        entries.Last().swap(m_entries[i]);
+    }
+    m_entries.clear();
+    m_keys.clear();
+    if (entries.empty())
+        return;
+    if (QuickCheckListBox* quick = dynamic_cast<QuickCheckListBox*>(list))
+        quick->AppendInOrder(entries);
+    else
+        list->Append(entries);
+}
+
+void QuickCheckListBox::AppendInOrder(const wxArrayString& entries)
+{
+#ifdef __WXGTK__
+    m_inOrder = true;
+    Append(entries);
+    m_inOrder = false;
+#else
+    Append(entries);
+#endif
+}
 
 std::wstring FoldCase(const wxString& text)
 {
@@ -151,7 +221,34 @@ int QuickCheckListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigne
     if (items.GetCount() < kBulk)
         return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
     BulkListChange bulk(this);
-    return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
+    if (!HasFlag(wxLB_SORT) || clientData || m_inOrder)
+        return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
+    const wxArrayString sorted = InSortOrder(items);
+    return wxCheckListBox::DoInsertItems(sorted, pos, clientData, type);
+}
+
+// GTK places a new row of a sorted list by comparing it with rows already
+// there, and each comparison looks both rows up in the model: thousands of
+// rows took a dozen comparisons each. A row that belongs after the last
+// one takes a single comparison, so many entries go in in the order they
+// will have, by the key the toolkit sorts them by (the case-folded text's
+// collation key). Entries with equal keys keep their order among
+// themselves, and each such one goes in before the ones already there, as
+// it would have: the list ends up exactly as it would have anyway.
+wxArrayString QuickCheckListBox::InSortOrder(const wxArrayStringsAdapter& items)
+{
+    const size_t n = items.GetCount();
+    std::vector<std::string> keys(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = ListSortKey(items[i]);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    wxArrayString sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.Add(items[i]);
+    return sorted;
 }
 
 void QuickCheckListBox::DoClear()

@@ -3,8 +3,10 @@
 #ifndef DUZEDAZIZODAVA_QUICKCONTROLS_H
 #define DUZEDAZIZODAVA_QUICKCONTROLS_H
 
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -52,6 +54,9 @@ class QuickCheckListBox : public wxCheckListBox
 public:
     QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
 
+    // Appends entries that come in the order of their ListSortKey already.
+    void AppendInOrder(const wxArrayString& entries);
+
 #ifdef __WXGTK__
 protected:
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
@@ -61,11 +66,39 @@ protected:
 private:
     void Widen(const wxArrayStringsAdapter& items);
     double CharWidth(wxUniChar c);
+    static wxArrayString InSortOrder(const wxArrayStringsAdapter& items);
+
+    bool m_inOrder = false;  // the entries being inserted come in the list's order
 
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
 #endif
 };
+
+// The key a sorted check list orders its entries by, compared as bytes.
+std::string ListSortKey(const wxString& text);
+
+// Entries for a sorted check list, gathered by the thousand, each with its
+// key (made where it is cheapest, on any thread), and appended at once in
+// the list's own order, the quickest for the list to take. The entries are
+// moved, never copied: wxString has no move constructor, and wxArrayString
+// copies every string whenever it grows.
+class SortedEntries
+{
+public:
+    // swaps the entry in, leaving it empty
+    void Add(wxString& entry, std::string&& key);
+    size_t size() const { return m_entries.size(); }
+    // and is empty again
+    void AppendTo(wxCheckListBox* list);
+
+private:
+    std::deque<wxString> m_entries;
+    std::vector<std::string> m_keys;
+};
+
+// Strings gathered one by one, handed over whole by swapping.
+void MoveStrings(std::deque<wxString>& from, wxArrayString& to);
 
 // While one lives, the list's view is detached from its rows, so that
 // changing many rows does not make the view handle each change; the rows

@@ -47,7 +47,7 @@ struct Results
 
 size_t BytesOf(const SongResult& song)
 {
-    size_t chars = song.label.length();
+    size_t chars = song.label.length() + song.listKey.size() / sizeof(wchar_t);
     for (const auto& tag : song.tags)
         chars += tag.first.length() + tag.second.length() + 8;
     return chars * sizeof(wchar_t) + sizeof(SongResult);
@@ -239,6 +239,7 @@ void SongScan::Read()
         {
             lines.Read(std::move(job.files[i]));
             Judge(lines, m_filter, results.songs[i]);
+            m_receiver.Prepare(results.songs[i]);
             results.bytes += BytesOf(results.songs[i]);
         }
         lines.Read(ReadOnlyFile());
@@ -655,6 +656,7 @@ void ScanSongFile(const wxString& path, const SongFilter& filter, SongReceiver& 
     lines.Read(path);
     SongResult song;
     Judge(lines, filter, song);
+    receiver.Prepare(song);
     receiver.Take(song);
 }
 

@@ -2,6 +2,7 @@
 #ifndef DUZEDAZIZODAVA_SONGSCAN_H
 #define DUZEDAZIZODAVA_SONGSCAN_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct SongResult
     wxString label;
     LineOrigin origin;  // how the label's artist and title were read
     std::vector<std::pair<wxString, wxString>> tags;
+    std::string listKey;  // whatever the receiver's Prepare makes of the label
 };
 
 // Receives the results of a scan on the thread that runs it.
@@ -28,6 +30,9 @@ public:
     virtual ~SongReceiver() = default;
     // every song file, in the order of the walk
     virtual void Take(SongResult& song) = 0;
+    // every song file before Take, on one of the threads that read them
+    // (all at once, in any order): work done here runs in parallel
+    virtual void Prepare(SongResult& song) { (void)song; }
     // asked at least every tenth of a second; false stops the scan
     virtual bool Continue() { return true; }
 };

@@ -1,6 +1,7 @@
 // German dialogs under any UTF-8 locale, and the order of the sorted lists
 // under the environment's collation. Dialogs are shown for real here: the
 // testing hook would answer them before GTK builds their buttons.
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #endif
 
 #include "main.h"
+#include "quickcontrols.h"
 #include "testutil.h"
 
 namespace
@@ -318,5 +320,62 @@ TEST(SortedLists, FollowTheCollationOfAGermanOrEnglishLocale)
         list->Append(U8(label));
     EXPECT_EQ(Items(list), W({"anna : 4", "Bert : 6", "\xc3\x96" "mer Kr\xc3\xbc" "ger : 5", "Oskar : 3",
                               "\xc3\xbc" "bermut : 2", "Ulf : 7", "Zorro : 1"}));
+    delete frame;
+}
+
+// Many entries at once are put in order before they go in, by the list's
+// own key: the list must end up exactly as one entry at a time leaves it,
+// ties of case and doubled entries included, into an empty list and into
+// one that holds entries already.
+TEST(SortedLists, ManyAtOnceEndAsOneAtATime)
+{
+    std::vector<wxString> labels;
+    const char* const artists[] = {"abba", "ABBA", "Abba", "\xc3\x96" "mer", "Oskar", "\xc3\xbc" "bermut", "Ulf",
+                                   "zorro", "Zorro", "\xc3\x89" "dith", "Edith"};
+    for (int round = 0; round < 2; ++round)  // every label twice
+        for (const char* artist : artists)
+            for (int title = 0; title < 8; ++title)
+                labels.push_back(U8(artist) + wxString::Format(wxS(" : Song %d"), (title * 5) % 8));
+    std::rotate(labels.begin(), labels.begin() + 37, labels.end());
+    const std::vector<wxString> early(labels.begin(), labels.begin() + 40);
+    const std::vector<wxString> late(labels.begin() + 40, labels.end());
+    ASSERT_GE(late.size(), 100u);  // enough to take the quick way
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("t"));
+    const auto oneByOne = [&](const std::vector<wxString>& first, const std::vector<wxString>& then) {
+        wxCheckListBox plain(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SORT);
+        for (const auto* part : {&first, &then})
+            for (const wxString& label : *part)
+                plain.Append(label);
+        return Items(&plain);
+    };
+    const auto atOnce = [&](const std::vector<wxString>& first, const std::vector<wxString>& then, bool gathered) {
+        QuickCheckListBox quick(frame, wxID_ANY, wxDefaultSize, wxLB_SORT);
+        for (const auto* part : {&first, &then})
+        {
+            if (gathered)
+            {
+                SortedEntries entries;
+                for (wxString label : *part)
+                    entries.Add(label, ListSortKey(label));
+                entries.AppendTo(&quick);
+            }
+            else
+            {
+                wxArrayString all;
+                for (const wxString& label : *part)
+                    all.Add(label);
+                quick.Append(all);
+            }
+        }
+        return Items(&quick);
+    };
+    const std::vector<wxString> none;
+    for (bool gathered : {false, true})
+    {
+        SCOPED_TRACE(gathered ? "gathered with their keys" : "appended as an array");
+        EXPECT_EQ(atOnce(none, labels, gathered), oneByOne(none, labels));
+        EXPECT_EQ(atOnce(early, late, gathered), oneByOne(early, late));
+    }
     delete frame;
 }
