@@ -165,6 +165,45 @@ bool IsValidUtf8(const char* data, std::size_t length)
     return true;
 }
 
+namespace
+{
+// Bytes already found valid, decoded in one pass into one string: the
+// toolkit's converter measures, checks and copies once more, and a load
+// decodes a quarter of a million header lines.
+wxString DecodeValidUtf8(const char* data, std::size_t length)
+{
+    wchar_t small[256];
+    std::wstring large;
+    wchar_t* const begin = length <= 256 ? small : (large.resize(length), &large[0]);
+    wchar_t* out = begin;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + length;
+    while (p != end)
+    {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+        {
+            *out++ = static_cast<wchar_t>(c);
+            continue;
+        }
+        std::size_t more = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        unsigned long code = c & (0x3F >> more);
+        while (more--)
+            code = (code << 6) | (*p++ & 0x3F);
+        if (sizeof(wchar_t) == 2 && code >= 0x10000)
+        {
+            // UTF-16: no more units than the four bytes were
+            code -= 0x10000;
+            *out++ = static_cast<wchar_t>(0xD800 | (code >> 10));
+            *out++ = static_cast<wchar_t>(0xDC00 | (code & 0x3FF));
+            continue;
+        }
+        *out++ = static_cast<wchar_t>(code);
+    }
+    return wxString(begin, static_cast<std::size_t>(out - begin));
+}
+}
+
 bool LocaleIsUtf8()
 {
     static const char probe[] = "\xc3\xa4";
@@ -188,18 +227,18 @@ LineDecoder LineDecoder::ForUtf8()
 wxString LineDecoder::operator()(const char* data, std::size_t length, TextEncoding* used) const
 {
     TextEncoding encoding = TextEncoding::Utf8;
-    wxString text;
-    if (length == 0)
+    // The C library takes UTF-8 sequences beyond U+10FFFF, which no toolkit
+    // control can show: checked here, strictly.
+    if (length == 0 || (m_utf8 && IsValidUtf8(data, length)))
     {
+        if (used)
+            *used = encoding;
+        return DecodeValidUtf8(data, length);
     }
-    else if (m_utf8)
+    wxString text;
+    if (m_utf8)
     {
-        // The C library takes UTF-8 sequences beyond U+10FFFF, which no
-        // toolkit control can show: checked here, strictly.
-        if (IsValidUtf8(data, length))
-            text = wxString::FromUTF8(data, length);
-        else
-            encoding = TextEncoding::Fallback;
+        encoding = TextEncoding::Fallback;
     }
     else
     {

@@ -169,6 +169,9 @@ std::vector<wxString> LazyLines(const wxString& path)
 // Windows-1252).
 TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
 {
+    std::string kLongLine = "#TITLE:";
+    for (int i = 0; i < 40; ++i)  // 367 bytes: within the limit read below
+        kLongLine += "\xc3\xa4\xe2\x82\xac\xf0\x9f\x8e\xa4";
 #ifdef _WIN32
     if (GetACP() != 1252 && GetACP() != CP_UTF8)
         GTEST_SKIP() << "the rows are for code page 1252; this system's is " << GetACP();
@@ -190,6 +193,10 @@ TEST(TextLines, SplitAndDecodeLikeTheTextFileClass)
         {"\n\n", {"", ""}, true},
         {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}, true},
         {"\xc3\xa4\xe2\x82\xac\n#\xc3\x9c", {"\xc3\xa4\xe2\x82\xac", "#\xc3\x9c"}, true},
+        // every length of sequence at both of its ends, and a line longer than most
+        {"\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+         {"\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"}, true},
+        {kLongLine + "\n" + kLongLine, {kLongLine.c_str(), kLongLine.c_str()}, true},
         {"#TITLE:\xdc" "bermorgen\r\n\x80\x81", {"#TITLE:\xc3\x9c" "bermorgen", "\xe2\x82\xac\xc2\x81"}, false},
         {"ok\n\xc3", {"ok", "\xc3\x83"}, false},
         {"\xed\xa0\x80", {"\xc3\xad\xc2\xa0\xe2\x82\xac"}, false},
