@@ -22,6 +22,7 @@
 #include "textread.h"
 
 #ifdef __UNIX__
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,9 +89,11 @@ public:
     bool Run(const wxString& folder);
 
 private:
-    static constexpr size_t kJobFiles = 16;
-    static constexpr size_t kReaders = 8;
-    static constexpr size_t kJobsWaiting = kReaders;
+    static constexpr size_t kJobFiles = 8;
+    // A cold disk, or a host's cache behind a virtual one, answers many
+    // reads at once sooner than a few; the files are small.
+    static constexpr size_t kReaders = 32;
+    static constexpr size_t kJobsWaiting = 8;
     static constexpr size_t kResultBytes = size_t(32) << 20;
     static constexpr size_t kResultBatches = 1024;
 
@@ -98,6 +101,7 @@ private:
     void Walk(const wxString& folder);
     void AddFile(ReadOnlyFile&& file);
     void Hand();
+    bool WaitForHandles();
     // the readers' side
     void Read();
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
@@ -125,6 +129,7 @@ private:
     };
     static constexpr size_t kMostOpenFolders = 64;
     void List(Frame& frame, bool readFiles);
+    int OpenFolder(int folder, const char* name);
     int FolderFd(size_t level);
     void CloseFolder(Frame& frame);
     void KeepFewFoldersOpen();
@@ -175,6 +180,7 @@ private:
     std::deque<Job> m_jobs;
     bool m_walked = false;
     size_t m_readersLeft = kReaders;
+    size_t m_busyReaders = 0;  // with a job taken
     std::map<size_t, Results> m_done;  // by the number of their first file
     size_t m_doneBytes = 0;
     size_t m_next = 0;  // the number of the first file whose results are to be taken next
@@ -212,6 +218,16 @@ void SongScan::Hand()
     m_readerWakes.notify_one();
 }
 
+// Out of file handles: hands the job over and waits until the readers have
+// closed every file handed to them. False if the scan was stopped meanwhile.
+bool SongScan::WaitForHandles()
+{
+    Hand();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_walkerWakes.wait(lock, [this] { return (m_jobs.empty() && m_busyReaders == 0) || Stopped(); });
+    return !Stopped();
+}
+
 void SongScan::Read()
 {
     TextFileLines lines;
@@ -231,6 +247,7 @@ void SongScan::Read()
             }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            ++m_busyReaders;
             m_walkerWakes.notify_one();
         }
         Results results;
@@ -248,6 +265,8 @@ void SongScan::Read()
         m_done.emplace(job.first, std::move(results));
         if (job.first == m_next)
             m_takerWakes.notify_one();
+        if (--m_busyReaders == 0 && m_jobs.empty())
+            m_walkerWakes.notify_one();  // every file handed over is closed
     }
 }
 
@@ -419,6 +438,11 @@ int OpenFolderAt(int folder, const char* name)
 {
     return openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
 }
+
+bool OutOfHandles()
+{
+    return errno == EMFILE || errno == ENFILE;
+}
 #endif
 }
 
@@ -445,10 +469,19 @@ void SongScan::List(Frame& frame, bool readFiles)
         else if (kind == Kind::File && songName)
         {
             ReadOnlyFile file;
-            if (file.OpenAt(frame.fd, entry->d_name))
+            if (file.OpenAt(frame.fd, entry->d_name) ||
+                (OutOfHandles() && WaitForHandles() && file.OpenAt(frame.fd, entry->d_name)))
                 AddFile(std::move(file));
         }
     }
+}
+
+int SongScan::OpenFolder(int folder, const char* name)
+{
+    const int fd = OpenFolderAt(folder, name);
+    if (fd < 0 && OutOfHandles() && WaitForHandles())
+        return OpenFolderAt(folder, name);
+    return fd;
 }
 
 void SongScan::CloseFolder(Frame& frame)
@@ -480,7 +513,7 @@ int SongScan::FolderFd(size_t level)
     int fd = m_frames[open].fd;
     for (size_t k = open + 1; k <= level && fd >= 0; ++k)
     {
-        const int down = OpenFolderAt(fd, m_frames[k].name.c_str());
+        const int down = OpenFolder(fd, m_frames[k].name.c_str());
         if (fd != m_frames[open].fd)
             close(fd);
         fd = down;
@@ -531,7 +564,7 @@ void SongScan::Walk(const wxString& folder)
         const int above = FolderFd(m_frames.size() - 1);
         if (above < 0)
             continue;
-        const int sub = OpenFolderAt(above, name.c_str());
+        const int sub = OpenFolder(above, name.c_str());
         if (sub < 0)
             continue;
         if (fstat(sub, &st) != 0 || !m_entered.insert(FolderId{st.st_dev, st.st_ino}).second)

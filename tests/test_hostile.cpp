@@ -288,6 +288,38 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
     EXPECT_EQ(down.code, 0) << "142: did not end in time; 1: wrong songs";
 }
 
+#ifndef _WIN32
+// Out of file handles, the walk waits for the readers to close the files
+// handed to them and goes on: with only a few handles to spare, each of
+// 600 songs in 200 folders is still listed, once.
+TEST(HostileTreeBounds, FewFileHandlesStillListEverySong)
+{
+    ScratchDir songs;
+    std::vector<std::string> labels;
+    for (int folder = 0; folder < 200; ++folder)
+        for (int song = 0; song < 3; ++song)
+        {
+            const std::string title = std::to_string(folder * 3 + song);
+            Write(songs, ("a/" + std::to_string(folder) + "/" + title + ".txt").c_str(), Song("Few", title));
+            labels.push_back("Few : " + title);
+        }
+    std::sort(labels.begin(), labels.end());
+    std::string expected;
+    for (const std::string& label : labels)
+        expected += label + "\n";
+    const ChildOutcome few = RunInChild(
+        [&] {
+            const rlim_t most = static_cast<rlim_t>(OpenFiles() + 6);
+            rlimit limit{most, most};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 2;
+            return ScanLabels(songs.Path()) == expected ? 0 : 1;
+        },
+        false, 60);
+    EXPECT_EQ(few.code, 0) << "142: did not end in time; 1: wrong songs";
+}
+#endif
+
 // Files too big, endless or no files at all: the load ends, lists the
 // songs, and its memory stays bounded (the peak resident size of the child
 // process that loads, sanitizer builds included).
