@@ -81,6 +81,15 @@ void SortedEntries::Add(wxString& entry, std::string&& key)
     m_keys.push_back(std::move(key));
 }
 
+// GTK places a new row of a sorted list by comparing it with rows already
+// there, each comparison fetching both rows from the model: a dozen for
+// each of thousands of rows. A row that belongs after the last one takes a
+// single comparison, so the entries go in in the order they will have, by
+// the toolkit's own key. Entries with equal keys keep their order among
+// themselves, and each such one goes in before the ones already there, as
+// it would have: the list ends up exactly as it would have anyway. The keys
+// come made: made here, on the toolkit's thread, they would cost what the
+// order saves.
 void SortedEntries::AppendTo(wxCheckListBox* list)
 {
     std::vector<size_t> order(m_entries.size());
@@ -96,23 +105,8 @@ void SortedEntries::AppendTo(wxCheckListBox* list)
     }
     m_entries.clear();
     m_keys.clear();
-    if (entries.empty())
-        return;
-    if (QuickCheckListBox* quick = dynamic_cast<QuickCheckListBox*>(list))
-        quick->AppendInOrder(entries);
-    else
+    if (!entries.empty())
         list->Append(entries);
-}
-
-void QuickCheckListBox::AppendInOrder(const wxArrayString& entries)
-{
-#ifdef __WXGTK__
-    m_inOrder = true;
-    Append(entries);
-    m_inOrder = false;
-#else
-    Append(entries);
-#endif
 }
 
 std::wstring FoldCase(const wxString& text)
@@ -221,34 +215,7 @@ int QuickCheckListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigne
     if (items.GetCount() < kBulk)
         return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
     BulkListChange bulk(this);
-    if (!HasFlag(wxLB_SORT) || clientData || m_inOrder)
-        return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
-    const wxArrayString sorted = InSortOrder(items);
-    return wxCheckListBox::DoInsertItems(sorted, pos, clientData, type);
-}
-
-// GTK places a new row of a sorted list by comparing it with rows already
-// there, and each comparison looks both rows up in the model: thousands of
-// rows took a dozen comparisons each. A row that belongs after the last
-// one takes a single comparison, so many entries go in in the order they
-// will have, by the key the toolkit sorts them by (the case-folded text's
-// collation key). Entries with equal keys keep their order among
-// themselves, and each such one goes in before the ones already there, as
-// it would have: the list ends up exactly as it would have anyway.
-wxArrayString QuickCheckListBox::InSortOrder(const wxArrayStringsAdapter& items)
-{
-    const size_t n = items.GetCount();
-    std::vector<std::string> keys(n);
-    for (size_t i = 0; i < n; ++i)
-        keys[i] = ListSortKey(items[i]);
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-    wxArrayString sorted;
-    sorted.reserve(n);
-    for (size_t i : order)
-        sorted.Add(items[i]);
-    return sorted;
+    return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
 }
 
 void QuickCheckListBox::DoClear()

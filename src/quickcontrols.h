@@ -54,9 +54,6 @@ class QuickCheckListBox : public wxCheckListBox
 public:
     QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
 
-    // Appends entries that come in the order of their ListSortKey already.
-    void AppendInOrder(const wxArrayString& entries);
-
 #ifdef __WXGTK__
 protected:
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
@@ -66,9 +63,6 @@ protected:
 private:
     void Widen(const wxArrayStringsAdapter& items);
     double CharWidth(wxUniChar c);
-    static wxArrayString InSortOrder(const wxArrayStringsAdapter& items);
-
-    bool m_inOrder = false;  // the entries being inserted come in the list's order
 
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
