@@ -294,6 +294,11 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
 // 600 songs in 200 folders is still listed, once.
 TEST(HostileTreeBounds, FewFileHandlesStillListEverySong)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // the sanitizers probe memory through a pipe of their own, which cannot
+    // be made while the load holds every handle left
+    GTEST_SKIP() << "needs file handles the sanitizers' runtime takes too";
+#endif
     ScratchDir songs;
     std::vector<std::string> labels;
     for (int folder = 0; folder < 200; ++folder)
