@@ -101,7 +101,9 @@ private:
     void Walk(const wxString& folder);
     void AddFile(ReadOnlyFile&& file);
     void Hand();
+#ifdef __UNIX__
     bool WaitForHandles();
+#endif
     // the readers' side
     void Read();
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
@@ -218,8 +220,10 @@ void SongScan::Hand()
     m_readerWakes.notify_one();
 }
 
+#ifdef __UNIX__
 // Out of file handles: hands the job over and waits until the readers have
 // closed every file handed to them. False if the scan was stopped meanwhile.
+// (Windows has handles to spare by the million.)
 bool SongScan::WaitForHandles()
 {
     Hand();
@@ -227,6 +231,7 @@ bool SongScan::WaitForHandles()
     m_walkerWakes.wait(lock, [this] { return (m_jobs.empty() && m_busyReaders == 0) || Stopped(); });
     return !Stopped();
 }
+#endif
 
 void SongScan::Read()
 {
