@@ -48,10 +48,10 @@ struct Results
 
 size_t BytesOf(const SongResult& song)
 {
-    size_t chars = song.label.length() + song.listKey.size() / sizeof(wchar_t);
+    size_t chars = song.label.length();
     for (const auto& tag : song.tags)
         chars += tag.first.length() + tag.second.length() + 8;
-    return chars * sizeof(wchar_t) + sizeof(SongResult);
+    return chars * sizeof(wchar_t) + song.listKey.size() + sizeof(SongResult);
 }
 
 class TagList : public SongTagSink

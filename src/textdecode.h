@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string>
 
-#include <wx/buffer.h>
 #include <wx/string.h>
 
 // The encoding one line was read in.
