@@ -89,11 +89,20 @@ public:
     bool Run(const wxString& folder);
 
 private:
-    static constexpr size_t kJobFiles = 8;
     // A cold disk, or a host's cache behind a virtual one, answers many
-    // reads at once sooner than a few; the files are small.
+    // reads at once sooner than a few; the files are small. Where a reader
+    // can ask for all files of its job before it reads the first, a few
+    // readers keep many reads in flight, and switch far less between
+    // threads than one reader per read in flight would.
+#ifdef __UNIX__
+    static constexpr size_t kJobFiles = 32;
+    static constexpr size_t kReaders = 4;
+    static constexpr size_t kJobsWaiting = 4;
+#else
+    static constexpr size_t kJobFiles = 8;
     static constexpr size_t kReaders = 32;
     static constexpr size_t kJobsWaiting = 8;
+#endif
     static constexpr size_t kResultBytes = size_t(32) << 20;
     static constexpr size_t kResultBatches = 1024;
 
@@ -255,6 +264,8 @@ void SongScan::Read()
             ++m_busyReaders;
             m_walkerWakes.notify_one();
         }
+        for (const ReadOnlyFile& file : job.files)
+            file.Prefetch(kFirstTextPiece);
         Results results;
         results.songs.resize(job.files.size());
         for (size_t i = 0; i < job.files.size() && !Stopped(); ++i)

@@ -84,6 +84,16 @@ void ReadOnlyFile::Close()
     m_fd = -1;
 }
 
+bool ReadOnlyFile::Prefetch(std::size_t bytes) const
+{
+#ifdef POSIX_FADV_WILLNEED
+    return m_fd >= 0 && posix_fadvise(m_fd, 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED) == 0;
+#else
+    (void)bytes;
+    return false;
+#endif
+}
+
 long long ReadOnlyFile::ReadSome(char* into, std::size_t most)
 {
     for (;;)
@@ -125,6 +135,11 @@ bool ReadOnlyFile::OpenSystemPath(const wchar_t* path)
 bool ReadOnlyFile::IsOpen() const
 {
     return m_handle != nullptr;
+}
+
+bool ReadOnlyFile::Prefetch(std::size_t) const
+{
+    return false;
 }
 
 void ReadOnlyFile::Close()
@@ -271,7 +286,7 @@ bool TextFileLines::Fill() const
     if (m_complete)
         return false;
     const std::size_t have = m_bytes.size();
-    const std::size_t want = std::min(m_limit - have, std::max<std::size_t>(16384, have));
+    const std::size_t want = std::min(m_limit - have, std::max(kFirstTextPiece, have));
     if (m_bytes.capacity() < have + want)
         m_bytes.reserve(std::min(m_limit, std::max(have + want, 2 * m_bytes.capacity())));
     const bool ok = m_file.ReadMore(m_bytes, want);

@@ -18,6 +18,8 @@
 constexpr std::size_t kSongFileLimit = std::size_t(16) << 20;
 // A longer playlist file is unreadable: loaded short, it would be saved short.
 constexpr std::size_t kPlaylistFileLimit = std::size_t(64) << 20;
+// What the first read of a text file asks for: most song files whole.
+constexpr std::size_t kFirstTextPiece = 16384;
 
 // A file open for reading. Opening never blocks (a pipe named like a text
 // file would), and only a regular file stays open: the decision is taken on
@@ -43,6 +45,9 @@ public:
 #endif
     bool IsOpen() const;
     void Close();
+    // Asks the system to start reading the first bytes now and returns
+    // without waiting; true where the system takes such a request.
+    bool Prefetch(std::size_t bytes) const;
     // Appends up to most bytes; false on a read error. AtEnd() once the file
     // has nothing more.
     bool ReadMore(std::string& bytes, std::size_t most);

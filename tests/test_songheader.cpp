@@ -251,6 +251,24 @@ TEST(TextLines, MissingFolderOrOddFilesGiveNothing)
     EXPECT_TRUE(lines.empty());
 }
 
+#ifdef __linux__
+// A load keeps only a few readers here because each asks for the files of
+// its job at once; were that request lost, a cold load would wait on few
+// reads at a time.
+TEST(TextLines, ReadAheadIsAskedForOnOpenFilesOnly)
+{
+    ScratchDir dir;
+    WriteBytes(dir / "s.txt", "#TITLE:T\n");
+    ReadOnlyFile file;
+    EXPECT_FALSE(file.Prefetch(kFirstTextPiece));
+    ASSERT_TRUE(file.Open(dir / "s.txt"));
+    EXPECT_TRUE(file.Prefetch(kFirstTextPiece));
+    std::string bytes;
+    ASSERT_TRUE(file.ReadMore(bytes, 100));
+    EXPECT_EQ(bytes, "#TITLE:T\n");
+}
+#endif
+
 #ifdef _WIN32
 // Lines that are no UTF-8 are read in the system's code page, so a Polish or
 // Russian system reads its own collection; a line of UTF-8 is UTF-8 there.
