@@ -4,6 +4,7 @@
 // cannot lie in a folder, links are made where the system lets the user
 // make them, and the odd name holds what Windows names can hold.
 #ifndef _WIN32
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <wx/dir.h>
 
@@ -218,11 +221,29 @@ std::string ScanLabels(const wxString& folder)
 }
 
 #ifndef _WIN32
-int OpenFiles()
+// The open-file limit that leaves exactly spare handles free. A limit bounds
+// the numbers of handles, and those in use need not be the lowest ones: the
+// toolkit's event and poll handles, say, among them.
+rlim_t LimitLeaving(int spare)
 {
-    wxArrayString fds;
-    wxDir::GetAllFiles(wxS("/proc/self/fd"), &fds, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    return static_cast<int>(fds.size());
+    std::vector<int> open;
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return RLIM_INFINITY;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir))
+            open.push_back(std::atoi(entry->d_name));
+    closedir(dir);
+    std::sort(open.begin(), open.end());
+    int limit = 0;
+    size_t below = 0;
+    for (;; ++limit)
+    {
+        while (below < open.size() && open[below] < limit)
+            ++below;
+        if (limit - static_cast<int>(below) == spare)
+            return static_cast<rlim_t>(limit);
+    }
 }
 #endif
 }
@@ -277,7 +298,7 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
 #ifndef _WIN32
             // room for 64 folders and a few files beside what is open now
             // (the Windows walk holds no folder open while it goes deeper)
-            const rlim_t most = static_cast<rlim_t>(OpenFiles() + 64 + 16);
+            const rlim_t most = LimitLeaving(64 + 16);
             rlimit limit{most, most};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 return 2;
@@ -314,7 +335,7 @@ TEST(HostileTreeBounds, FewFileHandlesStillListEverySong)
         expected += label + "\n";
     const ChildOutcome few = RunInChild(
         [&] {
-            const rlim_t most = static_cast<rlim_t>(OpenFiles() + 6);
+            const rlim_t most = LimitLeaving(6);
             rlimit limit{most, most};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 return 2;

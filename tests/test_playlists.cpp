@@ -12,6 +12,7 @@
 
 #include <wx/dir.h>
 
+#include "lineorigin.h"
 #include "main.h"
 #include "playlistfile.h"
 #include "playlists.h"
@@ -95,6 +96,9 @@ TEST_F(Playlists, WriterWritesHeaderCountNameAndEverySongByteForByte)
         SCOPED_TRACE(row.name);
         frame->PlaylistSongList->Clear();
         Fill(frame->PlaylistSongList, row.songs);
+        // as read from UTF-8 files, whatever another test of this run read
+        for (const char* song : row.songs)
+            RememberLineOrigin(U8(song), LineOrigin());
         if (row.songs.size() > 1)
             frame->PlaylistSongList->Check(0);
         wxTEST_DIALOG(WritePlaylist(U8(row.name), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
