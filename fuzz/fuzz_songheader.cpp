@@ -18,7 +18,7 @@ namespace
 {
 struct Tags : SongTagSink
 {
-    void AddTag(const wxString& name, const wxString& value) override
+    void AddTag(wxString name, wxString value) override
     {
         seen.push_back(name);
         seen.push_back(value);

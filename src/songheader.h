@@ -31,7 +31,8 @@ class SongTagSink
 {
 public:
     virtual ~SongTagSink() = default;
-    virtual void AddTag(const wxString& name, const wxString& value) = 0;
+    // by value: a sink that keeps them swaps them in instead of copying
+    virtual void AddTag(wxString name, wxString value) = 0;
 };
 
 inline wxUniChar FirstCharOf(const wxArrayString& lines, size_t i)

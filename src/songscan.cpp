@@ -58,7 +58,12 @@ class TagList : public SongTagSink
 {
 public:
     explicit TagList(std::vector<std::pair<wxString, wxString>>& tags) : m_tags(tags) {}
-    void AddTag(const wxString& name, const wxString& value) override { m_tags.emplace_back(name, value); }
+    void AddTag(wxString name, wxString value) override
+    {
+        m_tags.emplace_back();
+        m_tags.back().first.swap(name);
+        m_tags.back().second.swap(value);
+    }
 
 private:
     std::vector<std::pair<wxString, wxString>>& m_tags;

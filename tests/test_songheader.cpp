@@ -12,7 +12,7 @@ namespace
 {
 struct Collected : SongTagSink
 {
-    void AddTag(const wxString& name, const wxString& value) override
+    void AddTag(wxString name, wxString value) override
     {
         tags.push_back(name + wxS("=") + value);
     }
