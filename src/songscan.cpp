@@ -98,7 +98,8 @@ private:
     // reads at once sooner than a few; the files are small. Where a reader
     // can ask for all files of its job before it reads the first, a few
     // readers keep many reads in flight, and switch far less between
-    // threads than one reader per read in flight would.
+    // threads than one reader per read in flight would; on Windows the
+    // readers make no such request.
 #ifdef __UNIX__
     static constexpr size_t kJobFiles = 32;
     static constexpr size_t kReaders = 4;
