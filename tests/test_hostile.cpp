@@ -17,8 +17,6 @@
 #include <functional>
 #include <vector>
 
-#include <wx/dir.h>
-
 #include "functions.h"
 #include "main.h"
 #include "songscan.h"
