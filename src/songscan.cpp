@@ -117,7 +117,7 @@ private:
     void AddFile(ReadOnlyFile&& file);
     void Hand();
 #ifdef __UNIX__
-    bool WaitForHandles();
+    bool HandlesFreed();
 #endif
     // the readers' side
     void Read();
@@ -236,11 +236,14 @@ void SongScan::Hand()
 }
 
 #ifdef __UNIX__
-// Out of file handles: hands the job over and waits until the readers have
-// closed every file handed to them. False if the scan was stopped meanwhile.
-// (Windows has handles to spare by the million.)
-bool SongScan::WaitForHandles()
+// Right after an open failed: if for want of file handles, hands the job
+// over and waits until the readers have closed every file handed to them.
+// True when the open is worth trying again. (Windows has handles to spare
+// by the million.)
+bool SongScan::HandlesFreed()
 {
+    if (errno != EMFILE && errno != ENFILE)
+        return false;
     Hand();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_walkerWakes.wait(lock, [this] { return (m_jobs.empty() && m_busyReaders == 0) || Stopped(); });
@@ -258,7 +261,8 @@ void SongScan::Read()
             std::unique_lock<std::mutex> lock(m_mutex);
             // results waiting for an earlier job hold the reader back; the
             // earliest one is always taken already, so they can be
-            m_readerWakes.wait(lock, [this] { return Stopped() || ((!m_jobs.empty() || m_walked) && RoomForResults()); });
+            m_readerWakes.wait(lock,
+                               [this] { return Stopped() || ((!m_jobs.empty() || m_walked) && RoomForResults()); });
             if (Stopped() || m_jobs.empty())
             {
                 if (--m_readersLeft == 0)
@@ -460,11 +464,6 @@ int OpenFolderAt(int folder, const char* name)
 {
     return openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
 }
-
-bool OutOfHandles()
-{
-    return errno == EMFILE || errno == ENFILE;
-}
 #endif
 }
 
@@ -492,7 +491,7 @@ void SongScan::List(Frame& frame, bool readFiles)
         {
             ReadOnlyFile file;
             if (file.OpenAt(frame.fd, entry->d_name) ||
-                (OutOfHandles() && WaitForHandles() && file.OpenAt(frame.fd, entry->d_name)))
+                (HandlesFreed() && file.OpenAt(frame.fd, entry->d_name)))
                 AddFile(std::move(file));
         }
     }
@@ -501,7 +500,7 @@ void SongScan::List(Frame& frame, bool readFiles)
 int SongScan::OpenFolder(int folder, const char* name)
 {
     const int fd = OpenFolderAt(folder, name);
-    if (fd < 0 && OutOfHandles() && WaitForHandles())
+    if (fd < 0 && HandlesFreed())
         return OpenFolderAt(folder, name);
     return fd;
 }

@@ -219,15 +219,15 @@ std::string ScanLabels(const wxString& folder)
 }
 
 #ifndef _WIN32
-// The open-file limit that leaves exactly spare handles free. A limit bounds
-// the numbers of handles, and those in use need not be the lowest ones: the
-// toolkit's event and poll handles, say, among them.
-rlim_t LimitLeaving(int spare)
+// Lowers the open-file limit so that exactly spare handles are left free. A
+// limit bounds the numbers of handles, and those in use need not be the
+// lowest ones: the toolkit's event and poll handles, say, among them.
+bool LeaveSpareHandles(int spare)
 {
     std::vector<int> open;
     DIR* dir = opendir("/proc/self/fd");
     if (!dir)
-        return RLIM_INFINITY;
+        return false;
     while (const dirent* entry = readdir(dir))
         if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir))
             open.push_back(std::atoi(entry->d_name));
@@ -240,8 +240,10 @@ rlim_t LimitLeaving(int spare)
         while (below < open.size() && open[below] < limit)
             ++below;
         if (limit - static_cast<int>(below) == spare)
-            return static_cast<rlim_t>(limit);
+            break;
     }
+    const rlimit most{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    return setrlimit(RLIMIT_NOFILE, &most) == 0;
 }
 #endif
 }
@@ -296,9 +298,7 @@ TEST(HostileTreeBounds, LinkWebAndDeepTreesEndWithEachSongOnce)
 #ifndef _WIN32
             // room for 64 folders and a few files beside what is open now
             // (the Windows walk holds no folder open while it goes deeper)
-            const rlim_t most = LimitLeaving(64 + 16);
-            rlimit limit{most, most};
-            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            if (!LeaveSpareHandles(64 + 16))
                 return 2;
 #endif
             return ScanLabels(deep.Path()) == expected ? 0 : 1;
@@ -333,9 +333,7 @@ TEST(HostileTreeBounds, FewFileHandlesStillListEverySong)
         expected += label + "\n";
     const ChildOutcome few = RunInChild(
         [&] {
-            const rlim_t most = LimitLeaving(6);
-            rlimit limit{most, most};
-            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            if (!LeaveSpareHandles(6))
                 return 2;
             return ScanLabels(songs.Path()) == expected ? 0 : 1;
         },
