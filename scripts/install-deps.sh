@@ -7,7 +7,7 @@ set -e
 # wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev
     libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils
-    lintian desktop-file-utils appstream wx3.2-i18n locales $*"
+    debhelper lintian desktop-file-utils appstream wx3.2-i18n locales $*"
 locales="de_DE.UTF-8 en_US.UTF-8"
 
 missing=

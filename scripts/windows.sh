@@ -131,7 +131,9 @@ build_wx() {
     rm -rf "$work"
 }
 
-version=$(sed -n 's/^project(duzedazizodava VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# the version of the newest entry in debian/changelog, as CMake reads it
+version=$(sed -n '1s/^duzedazizodava (\([0-9.]*\)).*/\1/p' debian/changelog)
+[ -n "$version" ] || die "no version in the first line of debian/changelog"
 exe="$build/duzedazizodava.exe"
 tests_exe="$build/tests/duzedazizodava_tests.exe"
 dist="$build/dist"
@@ -186,14 +188,21 @@ run_tests() {
     (cd "$work" && wine "$tests_exe" --gtest_color=no)
 }
 
+# The licence goes with the program: our COPYING and the text of the GPL
+# from this machine's Debian copy, with Windows line ends.
+gpl_text=/usr/share/common-licenses/GPL-3
+
 package() {
     [ -f "$exe" ] || die "no program built: run sh scripts/windows.sh build"
+    [ -f "$gpl_text" ] || die "no licence text at $gpl_text (Debian: base-files)"
     mkdir -p "$dist"
     $host-strip -o "$dist/duzedazizodava.exe" "$exe"
+    sed 's/$/\r/' "$top/COPYING" > "$dist/COPYING.txt"
+    sed 's/$/\r/' "$gpl_text" > "$dist/GPL-3.txt"
     makensis -V2 -DVERSION="$version" -DEXE="$dist/duzedazizodava.exe" -DICON="$top/resources/duzedazizodava.ico" \
-        -DOUTFILE="$setup" "$top/packaging/windows/installer.nsi"
+        -DCOPYING="$dist/COPYING.txt" -DGPL="$dist/GPL-3.txt" -DOUTFILE="$setup" "$top/packaging/windows/installer.nsi"
     rm -f "$portable"
-    (cd "$dist" && zip -q -9 "$portable" duzedazizodava.exe)
+    (cd "$dist" && zip -q -9 "$portable" duzedazizodava.exe COPYING.txt GPL-3.txt)
     say "installer: $setup"
     say "portable:  $portable"
 }

@@ -1,5 +1,6 @@
 ; Installer for Windows, built by "sh scripts/windows.sh package":
-;   makensis -DVERSION=1.3 -DEXE=<path to duzedazizodava.exe> -DICON=<.ico> -DOUTFILE=<setup.exe> installer.nsi
+;   makensis -DVERSION=1.3 -DEXE=<path to duzedazizodava.exe> -DICON=<.ico>
+;            -DCOPYING=<COPYING.txt> -DGPL=<GPL-3.txt> -DOUTFILE=<setup.exe> installer.nsi
 ; The program goes to Program Files, which it cannot write; its settings file
 ; KOVA_settings lives in the working folder, so the Start-menu entry starts it
 ; in %APPDATA%\DuzedaziZodava, which the installer creates. Silent with /S.
@@ -35,6 +36,8 @@ FunctionEnd
 Section "Programm"
   SetOutPath "$INSTDIR"
   File "/oname=duzedazizodava.exe" "${EXE}"
+  File "/oname=COPYING.txt" "${COPYING}"
+  File "/oname=GPL-3.txt" "${GPL}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; the working folder; the shortcut starts the program in it
@@ -66,6 +69,8 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT} entfernen.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
   Delete "$INSTDIR\duzedazizodava.exe"
+  Delete "$INSTDIR\COPYING.txt"
+  Delete "$INSTDIR\GPL-3.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

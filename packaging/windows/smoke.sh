@@ -28,6 +28,9 @@ waitfor() {  # SECONDS CONDITION...
 wine "$setup" /S || fail "the installer failed"
 program="$(winpath 'C:\Program Files\DuzedaziZodava\duzedazizodava.exe')"
 [ -f "$program" ] || fail "the program was not installed under Program Files"
+for f in COPYING.txt GPL-3.txt; do
+    [ -f "$(dirname "$program")/$f" ] || fail "the licence file $f was not installed beside the program"
+done
 
 appdata_win=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 appdata=$(winpath "$appdata_win")
