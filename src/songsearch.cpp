@@ -22,6 +22,7 @@ constexpr unsigned char kIdDigit = 0x10;
 constexpr uint16_t kArtist = 0;
 constexpr uint16_t kTitle = 1;
 constexpr uint16_t kNoTag = 0xFFFF;
+const wchar_t kSeparator[] = L" : ";
 
 // Tags that hold file names or timings: found by NAME:VALUE alone.
 const char* const kNotSearched[] = {"mp3", "cover", "background", "video", "videogap", "bpm", "gap", "start", "end"};
@@ -100,24 +101,38 @@ bool IsDigit(wchar_t c)
     return c >= L'0' && c <= L'9';
 }
 
-// Whether the value, blanks at both ends left out, is a whole number.
-bool IsWholeNumber(const wxString& value)
+// The characters of a text, without a copy where the toolkit keeps them as
+// wide characters.
+class WideText
 {
-    bool digits = false;
-    bool after = false;  // blanks after the digits
-    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
+public:
+    explicit WideText(const wxString& text)
+#if wxUSE_UNICODE_WCHAR
+        : begin(text.wx_str()), end(begin + text.length())
+#else
+        : m_buffer(text.wc_str()), begin(m_buffer.data()), end(begin + m_buffer.length())
+#endif
     {
-        const wxUniChar c = *it;
-        if (IsBlankChar(c.GetValue()))
-        {
-            after = digits;
-            continue;
-        }
-        if (after || !IsDigit(static_cast<wchar_t>(c.GetValue())))
-            return false;
-        digits = true;
     }
-    return digits;
+
+private:
+#if !wxUSE_UNICODE_WCHAR
+    wxWCharBuffer m_buffer;
+#endif
+
+public:
+    const wchar_t* const begin;
+    const wchar_t* const end;
+};
+
+// Whether the text, blanks at both ends left out, is a whole number.
+bool IsWholeNumber(const wchar_t* p, const wchar_t* end)
+{
+    while (p < end && IsBlankChar(static_cast<uint32_t>(*p)))
+        ++p;
+    while (end > p && IsBlankChar(static_cast<uint32_t>(end[-1])))
+        --end;
+    return p < end && std::all_of(p, end, IsDigit);
 }
 
 // The digits without their leading zeros, so numbers compare by length first.
@@ -128,11 +143,17 @@ std::string Significant(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
+// Compares significant digits.
+int CompareNumbers(const char* a, size_t aLength, const char* b, size_t bLength)
+{
+    if (aLength != bLength)
+        return aLength < bLength ? -1 : 1;
+    return std::memcmp(a, b, aLength);
+}
+
 int CompareNumbers(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
+    return CompareNumbers(a.data(), a.size(), b.data(), b.size());
 }
 
 void ReplaceAll(std::string& text, const std::string& what, char token, std::string& scratch)
@@ -205,10 +226,10 @@ uint16_t SongSearchIndex::TagId(const wxString& name, size_t position)
     return id;
 }
 
-void SongSearchIndex::AppendSegment(std::string& out, uint16_t tag, const wxString& value)
+void SongSearchIndex::AppendSegment(std::string& out, uint16_t tag, const wchar_t* begin, const wchar_t* end)
 {
     m_value.clear();
-    AppendFolded(value, m_value);
+    AppendFolded(begin, end, m_value);
     if (m_value.size() > kMaxValueBytes)
     {
         size_t cut = kMaxValueBytes;
@@ -216,7 +237,7 @@ void SongSearchIndex::AppendSegment(std::string& out, uint16_t tag, const wxStri
             --cut;
         m_value.resize(cut);
     }
-    const bool number = IsWholeNumber(value);
+    const bool number = IsWholeNumber(begin, end);
     if (&out == &m_others && !number)
     {
         // file names mostly repeat the artist and the title
@@ -236,19 +257,11 @@ void SongSearchIndex::Add(const wxString& label, const std::vector<std::pair<wxS
     m_block.clear();
     m_others.clear();
 
-    const size_t colon = label.find(wxS(" : "));
-    if (colon == wxString::npos)
-    {
-        AppendSegment(m_block, kArtist, label);
-        m_artist = m_value;
-        AppendSegment(m_block, kTitle, wxString());
-    }
-    else
-    {
-        AppendSegment(m_block, kArtist, label.substr(0, colon));
-        m_artist = m_value;
-        AppendSegment(m_block, kTitle, label.substr(colon + 3));
-    }
+    const WideText text(label);
+    const wchar_t* const colon = std::search(text.begin, text.end, kSeparator, kSeparator + 3);
+    AppendSegment(m_block, kArtist, text.begin, colon);
+    m_artist = m_value;
+    AppendSegment(m_block, kTitle, colon == text.end ? text.end : colon + 3, text.end);
     m_title = m_value;
     for (size_t i = 0; i < tags.size(); ++i)
     {
@@ -257,7 +270,8 @@ void SongSearchIndex::Add(const wxString& label, const std::vector<std::pair<wxS
         const uint16_t id = TagId(tags[i].first, i);
         if (id == kNoTag || id == kArtist || id == kTitle)
             continue;
-        AppendSegment(m_tags[id].searched ? m_block : m_others, id, tags[i].second);
+        const WideText value(tags[i].second);
+        AppendSegment(m_tags[id].searched ? m_block : m_others, id, value.begin, value.end);
     }
 
     const size_t size = m_block.size() + m_others.size();
@@ -391,8 +405,12 @@ bool SongSearchIndex::Matches(uint32_t song, const std::vector<Term>& terms)
                 {
                     if (!segment.number)
                         continue;
-                    const std::string value = Significant(segment.begin, segment.end);
-                    found = CompareNumbers(term.text, value) <= 0 && CompareNumbers(value, term.high) <= 0;
+                    const char* digits = segment.begin;
+                    while (digits < segment.end && *digits == '0')
+                        ++digits;
+                    const size_t length = static_cast<size_t>(segment.end - digits);
+                    found = CompareNumbers(term.text.data(), term.text.size(), digits, length) <= 0 &&
+                            CompareNumbers(digits, length, term.high.data(), term.high.size()) <= 0;
                 }
                 else if (searched || segment.number)
                     found = Contains(segment.begin, segment.end, term.text);

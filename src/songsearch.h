@@ -88,7 +88,7 @@ private:
     // back, into m_expanded
     void Expand(const char* text, const char* textEnd, const char* begin, const char* searchedEnd);
     uint16_t TagId(const wxString& name, size_t position);
-    void AppendSegment(std::string& out, uint16_t tag, const wxString& value);
+    void AppendSegment(std::string& out, uint16_t tag, const wchar_t* begin, const wchar_t* end);
 
     // Each song's folded texts, one after the other in chunks of 64 KiB, as
     // segments: a marker byte (1, or 2 where the value is a whole number),
