@@ -274,14 +274,16 @@ void SongSearchIndex::Add(const wxString& label, const std::vector<std::pair<wxS
         AppendSegment(m_tags[id].searched ? m_block : m_others, id, value.begin, value.end);
     }
 
+    // a chunk is never filled to its last byte, so that every start fits in
+    // 16 bits
     const size_t size = m_block.size() + m_others.size();
-    if ((m_chunks.empty() || m_chunks.back().used + size > kChunkBytes) && m_chunks.size() < kMaxChunks)
+    if ((m_chunks.empty() || m_chunks.back().used + size >= kChunkBytes) && m_chunks.size() < kMaxChunks)
     {
         m_chunks.emplace_back();
         m_chunks.back().bytes.reset(new char[kChunkBytes]);
     }
     Chunk& chunk = m_chunks.back();
-    if (chunk.used + size > kChunkBytes)
+    if (chunk.used + size >= kChunkBytes)
     {
         // out of chunks: the song is found by nothing
         m_block.clear();

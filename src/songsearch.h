@@ -18,13 +18,14 @@
 //   #BPM, #GAP, #START, #END);
 // - NAME:VALUE: VALUE occurs in the value of the tag #NAME (any tag, NAME in
 //   any letter case; "artist" and "title" stand for the label's parts);
-//   NAME:A-B matches a value that is a whole number from A to B; NAME: alone
+//   NAME:A-B matches a value that is a whole number from A to B (blanks
+//   around it do not count, nor does the order of A and B); NAME: alone
 //   matches the songs that carry the tag. A NAME no song carries makes the
-//   word an ordinary one.
+//   word an ordinary one ("Mission:" is the start of a title).
 // - -WORD: the song does not match WORD (either kind).
 // Texts and words are folded (see textfold.h) before they are compared, so
-// case, accents, apostrophes and punctuation do not count. A text without
-// words matches every song.
+// case, accents and apostrophes do not count and other punctuation is a
+// blank ("ac/dc" finds "AC DC"). A text without words matches every song.
 class SongSearchIndex
 {
 public:
@@ -46,6 +47,7 @@ public:
     // the words of the previous one is searched among its matches alone.
     std::vector<uint32_t> Find(const wxString& text);
 
+    // what the index holds, in bytes
     size_t MemoryBytes() const;
 
 private:
