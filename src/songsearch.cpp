@@ -136,11 +136,14 @@ bool IsWholeNumber(const wchar_t* p, const wchar_t* end)
 }
 
 // The digits without their leading zeros, so numbers compare by length first.
-std::string Significant(const char* begin, const char* end)
+std::string Significant(const wchar_t* begin, const wchar_t* end)
 {
-    while (begin < end && *begin == '0')
+    while (begin < end && *begin == L'0')
         ++begin;
-    return std::string(begin, end);
+    std::string digits;
+    for (; begin < end; ++begin)
+        digits.push_back(static_cast<char>(*begin));
+    return digits;
 }
 
 // Compares significant digits.
@@ -336,10 +339,8 @@ std::vector<SongSearchIndex::Term> SongSearchIndex::Parse(const wxString& text) 
                 if (digits(value, dash) && dash != wordEnd && digits(dash + 1, wordEnd))
                 {
                     term.kind = Term::Range;
-                    const std::string low(value, dash);
-                    const std::string high(dash + 1, wordEnd);
-                    term.text = Significant(low.data(), low.data() + low.size());
-                    term.high = Significant(high.data(), high.data() + high.size());
+                    term.text = Significant(value, dash);
+                    term.high = Significant(dash + 1, wordEnd);
                     if (CompareNumbers(term.text, term.high) > 0)
                         term.text.swap(term.high);
                 }
