@@ -25,8 +25,7 @@ const FoldCase kFoldCases[] = {
     {u8"\u00c0\u00c1\u00c2\u00c3\u00c4\u00c5 \u00e0\u00e1\u00e2\u00e3\u00e4\u00e5 \u00c7\u00e7 \u00d1\u00f1 "
      u8"\u00d2\u00d3\u00d4\u00d5\u00d6\u00d8 \u00f8 \u00dd\u00ff",
      "aaaaaa aaaaaa cc nn oooooo o yy"},
-    {u8"\u00c6\u00e6 \u0152\u0153 \u00de \u00d0 \u0132",
-     "aeae oeoe th d ij"},
+    {u8"\u00c6\u00e6 \u0152\u0153 \u00de \u00d0 \u0132", "aeae oeoe th d ij"},
     {u8"\u0141\u00f3d\u017a \u0110\u0111 \u0150\u0151 \u0160\u0161 \u017d\u017e \u0131 \u0130 \u0146 \u0119 \u016f "
      u8"\u0163 \u0127 \u017f",
      "lodz dd oo ss zz i i n e u t h s"},
@@ -38,7 +37,8 @@ const FoldCase kFoldCases[] = {
     {u8"x\u00b2 \u00bd Top 40 \uff21\uff22\uff23\uff11", "x2 1 2 top 40 abc1"},
     {u8"\u0386\u039b\u03a6\u0391 \u03c2 \u0401\u041b\u041a\u0410",
      u8"\u03b1\u03bb\u03c6\u03b1 \u03c3 \u0435\u043b\u043a\u0430"},  // Greek and Cyrillic
-    {u8"\u65e5\u672c\u8a9e\u3001\u30c6\u30b9\u30c8 \u0661\u0662", u8"\u65e5\u672c\u8a9e \u30c6\u30b9\u30c8 \u0661\u0662"},
+    {u8"\u65e5\u672c\u8a9e\u3001\u30c6\u30b9\u30c8 \u0661\u0662",
+     u8"\u65e5\u672c\u8a9e \u30c6\u30b9\u30c8 \u0661\u0662"},  // other scripts kept
     {u8"'\u2019`", ""},
     {"", ""},
 };
