@@ -6,7 +6,6 @@
 #include <cwchar>
 #include <map>
 #include <numeric>
-#include <set>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -277,6 +276,46 @@ void AppendCountLine(std::string& out, std::size_t songs, const wxDateTime& date
     out += line;
 }
 
+// The tag names met, numbered in the order met. The songs of a collection
+// mostly carry the same tags in the same order: a name in the place it had
+// in the songs before needs no look-up.
+class TagNames
+{
+public:
+    std::size_t Number(const SongTags& tags, std::size_t i)
+    {
+        const wxString& name = tags[i].first;
+        if (i < m_last.size() && m_last[i].first && *m_last[i].first == name)
+            return m_last[i].second;
+        std::size_t number = Find(name);
+        if (number == static_cast<std::size_t>(-1))
+        {
+            number = m_names.size();
+            m_numbers.emplace(name, number);
+            m_names.push_back(&name);
+        }
+        if (i >= m_last.size())
+            m_last.resize(i + 1);
+        m_last[i] = {&name, number};
+        return number;
+    }
+
+    // -1 for a name not met
+    std::size_t Find(const wxString& name) const
+    {
+        const auto it = m_numbers.find(name);
+        return it == m_numbers.end() ? static_cast<std::size_t>(-1) : it->second;
+    }
+
+    std::size_t Count() const { return m_names.size(); }
+    const wxString& Name(std::size_t number) const { return *m_names[number]; }
+
+private:
+    std::map<wxString, std::size_t> m_numbers;
+    std::vector<const wxString*> m_names;
+    std::vector<std::pair<const wxString*, std::size_t>> m_last;
+};
+
 const char kStyle[] =
     "body { font-family: sans-serif; margin: 1em 2em; color: #000; background: #fff; }\n"
     "h1 { margin-bottom: 0.2em; }\n"
@@ -453,24 +492,26 @@ std::string SongbookPrintHtml(const std::vector<SongbookEntry>& entries, const w
 std::string SongbookCsv(const std::vector<SongbookEntry>& entries, const wxArrayString& tagOrder,
                         const SortKeyFunction& key)
 {
-    std::map<wxString, std::size_t> columnOf;
+    TagNames names;
+    for (const SongbookEntry& entry : entries)
+        if (entry.tags)
+            for (std::size_t i = 0; i < entry.tags->size(); ++i)
+                names.Number(*entry.tags, i);
+    // the column of each tag name's number
+    const std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> columnOf(names.Count(), none);
     std::vector<const wxString*> columns;
-    const auto addColumn = [&](const wxString& name) {
-        if (columnOf.emplace(name, columns.size()).second)
-            columns.push_back(&name);
+    const auto addColumn = [&](std::size_t number) {
+        if (number != none && columnOf[number] == none)
+        {
+            columnOf[number] = columns.size();
+            columns.push_back(&names.Name(number));
+        }
     };
-    std::set<wxString> carried;
-    for (const SongbookEntry& entry : entries)
-        if (entry.tags)
-            for (const auto& tag : *entry.tags)
-                carried.insert(tag.first);
     for (const wxString& name : tagOrder)
-        if (carried.count(name))
-            addColumn(name);
-    for (const SongbookEntry& entry : entries)
-        if (entry.tags)
-            for (const auto& tag : *entry.tags)
-                addColumn(tag.first);
+        addColumn(names.Find(name));
+    for (std::size_t number = 0; number < names.Count(); ++number)
+        addColumn(number);
 
     std::string out = "\xEF\xBB\xBF";
     out.reserve(1024 + entries.size() * (32 + 16 * columns.size()));
@@ -495,11 +536,11 @@ std::string SongbookCsv(const std::vector<SongbookEntry>& entries, const wxArray
         field(row.title, false);
         std::fill(values.begin(), values.end(), nullptr);
         if (const auto& tags = entries[row.entry].tags)
-            for (const auto& tag : *tags)
+            for (std::size_t t = 0; t < tags->size(); ++t)
             {
-                const wxString*& value = values[columnOf.find(tag.first)->second];
+                const wxString*& value = values[columnOf[names.Number(*tags, t)]];
                 if (!value)
-                    value = &tag.second;
+                    value = &(*tags)[t].second;
             }
         for (const wxString* value : values)
         {
