@@ -44,11 +44,6 @@ struct Element
         const auto it = attributes.find(key);
         return it == attributes.end() ? std::string() : it->second;
     }
-    bool operator==(const Element& other) const
-    {
-        return name == other.name && attributes == other.attributes && children == other.children &&
-               texts == other.texts && text == other.text;
-    }
 };
 
 void Collect(const Element& element, const std::function<bool(const Element&)>& wanted,
@@ -396,7 +391,7 @@ std::vector<SongbookEntry> SmallTable()
     return {Entry("Queen & David Bowie : Under Pressure"),
             Entry("ABBA : Waterloo"),
             Entry("\xc3\x84rzte : Junge"),
-            Entry("<b>Bold</b> \"Crew\" : It's <fine> & \"ok\""),
+            Entry("3 <b>Bold</b> \"Crew\" : It's <fine> & \"ok\""),
             Entry("Oasis : Wonderwall"),
             Entry(DecodeWindows1252(cp1252, sizeof cp1252 - 1)),
             Entry("Zeile ohne Trenner"),
@@ -414,7 +409,7 @@ const std::vector<Section> kSmallBook = {
     {"Q", {{"Queen & David Bowie", {"Under Pressure"}}}},
     {"#",
      {{"2Pac", {"Changes"}},
-      {"<b>Bold</b> \"Crew\"", {"It's <fine> & \"ok\""}},
+      {"3 <b>Bold</b> \"Crew\"", {"It's <fine> & \"ok\""}},
       {"(ohne K\xc3\xbcnstler)", {"Zeile ohne Trenner"}}}},
 };
 
@@ -530,16 +525,18 @@ TEST(SongbookHtml, ControlCharactersAndLoneSurrogatesBecomeReplacementCharacters
     EXPECT_EQ(Sections(Html(document)), expected);
 }
 
-// The key given decides the order, of the artists and of each one's titles.
+// The key given decides the order, of the artists and of each one's titles;
+// a sign or a digit puts an artist under "#".
 TEST(SongbookHtml, OrdersArtistsThenTitlesByTheKeyGiven)
 {
     const auto reversed = [](const wxString& text) {
         std::string key(text.utf8_str());
         return std::string(key.rbegin(), key.rend());
     };
-    const std::vector<SongbookEntry> entries = {Entry("Aby : 1b"), Entry("Acx : 2"), Entry("Aby : 2a"),
-                                                Entry("Aby : 3c")};
-    const std::vector<Section> expected = {{"A", {{"Acx", {"2"}}, {"Aby", {"2a", "1b", "3c"}}}}};
+    const std::vector<SongbookEntry> entries = {Entry("Aby : 1b"), Entry("!Sign : x"), Entry("Acx : 2"),
+                                                Entry("Aby : 2a"), Entry("2Pac : y"), Entry("Aby : 3c")};
+    const std::vector<Section> expected = {{"A", {{"Acx", {"2"}}, {"Aby", {"2a", "1b", "3c"}}}},
+                                           {"#", {{"2Pac", {"y"}}, {"!Sign", {"x"}}}}};
     EXPECT_EQ(Sections(Html(Parse(SongbookHtml(entries, wxS("t"), kDate, reversed)))), expected);
 }
 
