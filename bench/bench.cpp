@@ -25,6 +25,7 @@
 #include "library.h"
 #include "main.h"
 #include "readers.h"
+#include "songbook.h"
 #include "toolapp.h"
 
 namespace
@@ -279,6 +280,33 @@ void Run(const Options& o)
             event.SetId(idSelectAllSongs);
             frame->OnSelectSongs(event);
         });
+    // the songs the list shows, each with the nine tags of its file
+    std::vector<SongbookEntry> book;
+    for (unsigned int i = 0; i < frame->SongList->GetCount(); ++i)
+    {
+        SongbookEntry entry;
+        entry.label = frame->SongList->GetString(i);
+        const wxString file = entry.label + wxS(" [") + wxString::Format(wxS("%u"), i) + wxS("]");
+        entry.tags = SongTags{{wxS("#MP3"), file + wxS(".mp3")},
+                              {wxS("#COVER"), file + wxS(" [CO].jpg")},
+                              {wxS("#VIDEO"), file + wxS(".avi")},
+                              {wxS("#BPM"), wxString::Format(wxS("%u"), 100000 + i)},
+                              {wxS("#GAP"), wxString::Format(wxS("%u"), 200000 + i)},
+                              {wxS("#LANGUAGE"), wxS("Deutsch")},
+                              {wxS("#GENRE"), wxS("Pop")},
+                              {wxS("#EDITION"), wxS("Party")},
+                              {wxS("#YEAR"), wxString::Format(wxS("%u"), 1960 + i % 60)}};
+        book.push_back(entry);
+    }
+    const wxArrayString tagOrder = frame->TagChoice->GetStrings();
+    const wxString exported = wxString::FromUTF8(o.dir.c_str()) + wxS("/Songbuch");
+    cases.Run("songbook as HTML, built and written", n, [] {}, [&] {
+        WriteExportFile(exported + wxS(".html"), SongbookHtml(book, wxS("Songbuch"), wxDateTime::Today()));
+    });
+    cases.Run("songbook as CSV, built and written", n, [] {}, [&] {
+        WriteExportFile(exported + wxS(".csv"), SongbookCsv(book, tagOrder));
+    });
+
     event.SetId(idSelectAllSongs);
     frame->OnSelectSongs(event);
     cases.Run(

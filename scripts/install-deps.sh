@@ -5,9 +5,11 @@
 #   sh scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -e
 # wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US
+# libxml2-dev, python3: the songbook tests read its pages and its CSV table back
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev
     libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils
-    debhelper lintian desktop-file-utils appstream wx3.2-i18n locales $*"
+    debhelper lintian desktop-file-utils appstream wx3.2-i18n locales
+    libxml2-dev python3 $*"
 locales="de_DE.UTF-8 en_US.UTF-8"
 
 missing=
