@@ -66,7 +66,7 @@ pid=$!
 window=
 # the title names the version too
 for i in $(seq 1 100); do
-    window=$(xdotool search --name "^Cantavo DuzedaziZodava v$version\$" 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --onlyvisible --name "^Cantavo DuzedaziZodava v$version\$" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -76,9 +76,10 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "window $window appeared"
-xdotool windowfocus --sync "$window" key alt+F4 || true
+# A window just mapped may not take the focus yet (BadMatch): try again.
 for i in $(seq 1 50); do
     kill -0 "$pid" 2>/dev/null || break
+    [ $((i % 10)) -eq 1 ] && { xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true; }
     sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
