@@ -107,6 +107,12 @@ QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     g_list_free(cells);
     g_signal_connect(m_widget, "notify::popup-shown", G_CALLBACK(PopupShownChanged), this);
     g_signal_connect(m_widget, "changed", G_CALLBACK(Changed), this);
+    // a click opens the popup straight away, the keys through the signal
+    g_signal_connect(m_widget, "popup", G_CALLBACK(Opening), this);
+    GtkGesture* press = gtk_gesture_multi_press_new(m_widget);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+    g_signal_connect(press, "pressed", G_CALLBACK(Pressed), this);
+    g_object_set_data_full(G_OBJECT(m_widget), "dzz-press", press, g_object_unref);
     if (GtkWidget* shown = gtk_bin_get_child(GTK_BIN(m_widget)))
         g_signal_connect(shown, "size-allocate", G_CALLBACK(ShownAllocated), this);
 #endif
@@ -160,12 +166,29 @@ void QuickChoice::FitCells(bool estimate)
     if (list == m_popupList)
         return;
     m_popupList = list;
-    // rows of one height, whose sum the list knows at once; GTK measures a
-    // list of thousands of rows only bit by bit, and placed the popup by the
-    // part it had measured
+    // rows of one height, whose sum the list knows at once (see Opening)
     gtk_tree_view_set_fixed_height_mode(list, TRUE);
-    gtk_widget_realize(GTK_WIDGET(list));
     g_signal_connect(list, "event", G_CALLBACK(PopupEvent), this);
+}
+
+// GTK measures a list of thousands of rows only bit by bit, and placed the
+// popup by the part it had measured: past about 1,400 rows its window grew
+// taller than X allows. Realized, the list of fixed-height rows knows its
+// whole height at once. It is realized only once it first opens: a realized
+// list handles every row of a new model, and fills take about twice as long.
+void QuickChoice::Opening(GtkWidget*, QuickChoice* self)
+{
+    if (GtkTreeView* list = self->PopupList())
+    {
+        gtk_widget_realize(GTK_WIDGET(list));
+        int height = 0;
+        gtk_widget_get_preferred_height(GTK_WIDGET(list), nullptr, &height);
+    }
+}
+
+void QuickChoice::Pressed(GtkGesture* gesture, int, double, double, QuickChoice* self)
+{
+    Opening(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture)), self);
 }
 
 void QuickChoice::ShownAllocated(GtkWidget* shown, void*, QuickChoice* self)

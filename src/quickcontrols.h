@@ -56,6 +56,8 @@ private:
     static void PopupShownChanged(struct _GObject* combo, void* spec, QuickChoice* self);
     static void Changed(struct _GtkComboBox* combo, QuickChoice* self);
     static int PopupEvent(struct _GtkWidget* list, union _GdkEvent* event, QuickChoice* self);
+    static void Opening(struct _GtkWidget* combo, QuickChoice* self);
+    static void Pressed(struct _GtkGesture* gesture, int presses, double x, double y, QuickChoice* self);
     static void ShownAllocated(struct _GtkWidget* shown, void* rect, QuickChoice* self);
 
     struct _GtkListStore* m_detached = nullptr;
