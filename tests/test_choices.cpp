@@ -75,11 +75,21 @@ protected:
 #endif
     }
 
-    // a click on the closed choice opens its popup, within the screen
-    void Open(wxChoice* choice)
+    // A click on the closed choice, or Alt+Down while it has the focus,
+    // opens its popup, within the screen.
+    void Open(wxChoice* choice, bool byMouse)
     {
-        ClickAt(choice->GetScreenRect().GetPosition() + choice->GetSize() / 2);
-        ASSERT_TRUE(Settle([&] { return PopupShown(choice); })) << "the click did not open the popup";
+        if (byMouse)
+        {
+            ClickAt(choice->GetScreenRect().GetPosition() + choice->GetSize() / 2);
+        }
+        else
+        {
+            choice->SetFocus();
+            Settle([] { return false; }, 5);
+            sim.Char(WXK_DOWN, wxMOD_ALT);
+        }
+        ASSERT_TRUE(Settle([&] { return PopupShown(choice); })) << "the popup did not open";
         Settle([] { return false; }, 10);
 #ifdef __WXGTK__
         GtkTreeView* list = static_cast<QuickChoice*>(choice)->PopupList();
@@ -132,11 +142,11 @@ protected:
 #endif
     }
 
-    // Opens the choice and takes the row with a click, or with the keys:
-    // End for the last row, or Return alone for the row shown.
+    // Opens the choice and takes the row with clicks, or with the keys: End
+    // for the last row, or Return alone for the row shown.
     void Pick(wxChoice* choice, int row, bool byMouse)
     {
-        Open(choice);
+        Open(choice, byMouse);
         if (byMouse)
         {
             ClickAt(RowOnScreen(choice, row));
@@ -312,12 +322,13 @@ TEST_F(LongChoices, FiveThousandPlaylistsOpenPickAndLoad)
     const int row = choice->FindString(Value(4321), true);
     ASSERT_NE(row, wxNOT_FOUND);
 
+    // first opened by the keys
+    Pick(choice, 4999, false);
+    EXPECT_EQ(choice->GetStringSelection(), choice->GetString(4999));
+
     Pick(choice, row, true);
     EXPECT_EQ(choice->GetStringSelection(), Value(4321));
     ExpectShownEntryDrawn(choice);
     frame->OnLoadPlaylist(event);
     EXPECT_EQ(Items(frame->PlaylistSongList), W({"X : Y"}));
-
-    Pick(choice, 4999, false);
-    EXPECT_EQ(choice->GetStringSelection(), choice->GetString(4999));
 }
