@@ -4,10 +4,11 @@
 # that has everything it needs neither root nor the package lock.
 #   sh scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -e
-# wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US
+# wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US;
+# evilwm: a small window manager, for the tests that run under one;
 # libxml2-dev, python3: the songbook tests read its pages and its CSV table back
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev
-    libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils
+    libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils evilwm
     debhelper lintian desktop-file-utils appstream wx3.2-i18n locales
     libxml2-dev python3 $*"
 locales="de_DE.UTF-8 en_US.UTF-8"

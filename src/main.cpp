@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 
 #include "functions.h"
+#include "heading.h"
 #include "language.h"
 #include "listmarks.h"
 #include "playlistfile.h"
@@ -209,8 +210,8 @@ void MyFrame::CreateClientArea()
     TagChoice->Append(kNoTagFilter);
     TagChoice->Select(0);
     AtLeast(TagChoice, wxSize(170, -1));
-    SongListHeading = new wxStaticText(this, -1, wxS("   Alle Songs (0 geladen):"));
-    PlaylistHeading = new wxStaticText(this, -1, wxS("   Playlist:"));
+    SongListHeading = new Heading(this, wxS("   Alle Songs (0 geladen):"));
+    PlaylistHeading = new Heading(this, wxS("   Playlist:"));
     AtLeast(SongListHeading, wxSize(kHeadingWidth, -1));
     AtLeast(PlaylistHeading, wxSize(kHeadingWidth, -1));
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
@@ -237,7 +238,8 @@ void MyFrame::CreateClientArea()
     wxBoxSizer* playlistMarkRow = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* removeRow = new wxBoxSizer(wxHORIZONTAL);
 
-    songColumn->Add(SongListHeading, 0, 0, 0);
+    // a heading takes its column's width and shortens a longer text
+    songColumn->Add(SongListHeading, 0, wxEXPAND, 0);
     songColumn->Add(SongList, 1, expandAll, 5);
     songColumn->Add(songMarkRow, 0, wxALIGN_CENTER, 0);
     songMarkRow->Add(songMarkLabel, 0, centreAll, 5);
@@ -249,7 +251,7 @@ void MyFrame::CreateClientArea()
 
     transferBox->Add(addButton, 0, centreAll, 5);
 
-    playlistColumn->Add(PlaylistHeading, 0, 0, 0);
+    playlistColumn->Add(PlaylistHeading, 0, wxEXPAND, 0);
     playlistColumn->Add(PlaylistSongList, 1, expandAll, 5);
     playlistColumn->Add(playlistMarkRow, 0, wxALIGN_CENTER, 0);
     playlistMarkRow->Add(playlistMarkLabel, 0, centreAll, 5);
@@ -336,7 +338,6 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
                   TagValueChoice->GetStringSelection() + wxS("\"") +
                   wxString::Format(wxS(" (%d Songs geladen):"), n);
     SongListHeading->SetLabel(heading);
-    FitHeading(SongListHeading);
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -487,24 +488,6 @@ bool MyFrame::MayDropPlaylistChanges()
 void MyFrame::ShowPlaylistHeading()
 {
     PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
-    FitHeading(PlaylistHeading);
-}
-
-void MyFrame::FitHeading(wxStaticText* heading)
-{
-    AtLeast(heading, wxSize(kHeadingWidth, -1));
-    wxSize min = GetMinSize();
-    // the fitted size, capped at the screen
-    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
-    if (needed.x > min.x || needed.y > min.y)
-    {
-        min.IncTo(needed);
-        SetMinSize(min);
-        wxSize size = GetSize();
-        size.IncTo(min);
-        SetSize(size);
-    }
-    Layout();
 }
 
 void MyFrame::SaveSettings()

@@ -82,8 +82,6 @@ private:
     // load, save and delete are always switched together
     void EnablePlaylistButtons(bool on);
     void ShowPlaylistHeading();
-    // gives a heading the room its text needs, growing the window if need be
-    void FitHeading(wxStaticText* heading);
     // asks before unsaved changes to the playlist list are dropped
     bool MayDropPlaylistChanges();
 

@@ -13,32 +13,6 @@ namespace
 // fewer entries than this go the toolkit's usual way
 const unsigned int kBulk = 100;
 
-// GTK sizes a combo box and its popup list by measuring the text of every
-// row. A fixed size spares that: one line high, as wide as the entry with the
-// most characters (a wider one is cut with an ellipsis). A width of -1 lets
-// GTK measure again, as it does for a few entries.
-void FixCellSize(GtkWidget* combo, int width)
-{
-    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
-    for (GList* c = cells; c; c = c->next)
-    {
-        GtkCellRenderer* cell = GTK_CELL_RENDERER(c->data);
-        int height = -1;
-        if (width != -1)
-        {
-            gtk_cell_renderer_set_fixed_size(cell, -1, -1);
-            gtk_cell_renderer_get_preferred_height(cell, combo, nullptr, &height);
-            int xpad = 0;
-            gtk_cell_renderer_get_padding(cell, &xpad, nullptr);
-            width += 2 * xpad;
-            if (GTK_IS_CELL_RENDERER_TEXT(cell))
-                g_object_set(cell, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
-        }
-        gtk_cell_renderer_set_fixed_size(cell, width, height);
-    }
-    g_list_free(cells);
-}
-
 // a check list's text column, after the column of its check boxes
 GtkTreeViewColumn* TextColumn(GtkTreeView* view)
 {
@@ -126,15 +100,171 @@ QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     gtk_style_context_add_provider(gtk_widget_get_style_context(GetHandle()), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(m_widget));
+    for (GList* c = cells; c; c = c->next)
+        if (GTK_IS_CELL_RENDERER_TEXT(c->data))
+            g_object_set(c->data, "ellipsize", PANGO_ELLIPSIZE_MIDDLE, nullptr);
+    g_list_free(cells);
+    g_signal_connect(m_widget, "notify::popup-shown", G_CALLBACK(PopupShownChanged), this);
+    g_signal_connect(m_widget, "changed", G_CALLBACK(Changed), this);
+    // a click opens the popup straight away, the keys through the signal
+    g_signal_connect(m_widget, "popup", G_CALLBACK(Opening), this);
+    GtkGesture* press = gtk_gesture_multi_press_new(m_widget);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+    g_signal_connect(press, "pressed", G_CALLBACK(Pressed), this);
+    g_object_set_data_full(G_OBJECT(m_widget), "dzz-press", press, g_object_unref);
+    if (GtkWidget* shown = gtk_bin_get_child(GTK_BIN(m_widget)))
+        g_signal_connect(shown, "size-allocate", G_CALLBACK(ShownAllocated), this);
 #endif
 }
 
 #ifdef __WXGTK__
+GtkTreeView* QuickChoice::PopupList() const
+{
+    AtkObject* popup = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(m_widget));
+    GtkWidget* list = popup ? gtk_accessible_get_widget(GTK_ACCESSIBLE(popup)) : nullptr;
+    return list && GTK_IS_TREE_VIEW(list) ? GTK_TREE_VIEW(list) : nullptr;
+}
+
+void QuickChoice::FitCells(bool estimate)
+{
+    GtkWidget* shown = gtk_bin_get_child(GTK_BIN(m_widget));
+    int width = shown ? gtk_widget_get_allocated_width(shown) : 0;
+    // not yet laid out: the box's width less its arrow, as GTK draws it
+    const int guess = std::max(GetSize().x - 40, 16);
+    if (width <= 1)
+        width = estimate || m_cellWidth ? guess : 0;
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(m_widget));
+    if (width > 0 && m_cellHeight == 0)
+    {
+        for (GList* c = cells; c; c = c->next)
+        {
+            int height = 0;
+            gtk_cell_renderer_get_preferred_height(GTK_CELL_RENDERER(c->data), m_widget, nullptr, &height);
+            m_cellHeight = std::max(m_cellHeight, height);
+        }
+    }
+    if (width > 0 && width != m_cellWidth)
+    {
+        m_cellWidth = width;
+        for (GList* c = cells; c; c = c->next)
+            gtk_cell_renderer_set_fixed_size(GTK_CELL_RENDERER(c->data), width, m_cellHeight);
+    }
+    g_list_free(cells);
+    if (width <= 0)
+        width = guess;
+
+    GtkTreeView* list = PopupList();
+    if (!list)
+        return;
+    for (unsigned int i = 0; i < gtk_tree_view_get_n_columns(list); ++i)
+    {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(list, static_cast<int>(i));
+        gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+        gtk_tree_view_column_set_fixed_width(column, width);
+    }
+    if (list == m_popupList)
+        return;
+    m_popupList = list;
+    // rows of one height, whose sum the list knows at once (see Opening)
+    gtk_tree_view_set_fixed_height_mode(list, TRUE);
+    g_signal_connect(list, "event", G_CALLBACK(PopupEvent), this);
+}
+
+// GTK measures a list of thousands of rows only bit by bit, and placed the
+// popup by the part it had measured: past about 1,400 rows its window grew
+// taller than X allows. Realized, the list of fixed-height rows knows its
+// whole height at once. It is realized only once it first opens: a realized
+// list handles every row of a new model, and fills take about twice as long.
+void QuickChoice::Opening(GtkWidget*, QuickChoice* self)
+{
+    if (GtkTreeView* list = self->PopupList())
+    {
+        gtk_widget_realize(GTK_WIDGET(list));
+        int height = 0;
+        gtk_widget_get_preferred_height(GTK_WIDGET(list), nullptr, &height);
+    }
+}
+
+void QuickChoice::Pressed(GtkGesture* gesture, int, double, double, QuickChoice* self)
+{
+    Opening(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture)), self);
+}
+
+void QuickChoice::ShownAllocated(GtkWidget* shown, void*, QuickChoice* self)
+{
+    if (gtk_widget_get_allocated_width(shown) != self->m_cellWidth)
+        self->FitCells(true);
+}
+
+void QuickChoice::PopupShownChanged(GObject* combo, void*, QuickChoice* self)
+{
+    gboolean shown = FALSE;
+    g_object_get(combo, "popup-shown", &shown, nullptr);
+    self->OnPopupShown(shown);
+}
+
+void QuickChoice::Changed(GtkComboBox*, QuickChoice* self)
+{
+    self->m_changedWhileShown = true;
+}
+
+// Return or a click on a row takes it; GTK says nothing when it is the
+// row shown already.
+int QuickChoice::PopupEvent(GtkWidget* widget, GdkEvent* event, QuickChoice* self)
+{
+    GtkTreeView* list = GTK_TREE_VIEW(widget);
+    GtkTreePath* path = nullptr;
+    if (event->type == GDK_KEY_PRESS)
+    {
+        const guint key = event->key.keyval;
+        if (key == GDK_KEY_Return || key == GDK_KEY_ISO_Enter || key == GDK_KEY_KP_Enter || key == GDK_KEY_space ||
+            key == GDK_KEY_KP_Space)
+            gtk_tree_view_get_cursor(list, &path, nullptr);
+    }
+    else if (event->type == GDK_BUTTON_RELEASE && event->button.window == gtk_tree_view_get_bin_window(list))
+    {
+        gtk_tree_view_get_path_at_pos(list, static_cast<int>(event->button.x), static_cast<int>(event->button.y),
+                                      &path, nullptr, nullptr, nullptr);
+    }
+    if (path)
+    {
+        self->m_picked = gtk_tree_path_get_indices(path)[0];
+        gtk_tree_path_free(path);
+    }
+    return FALSE;
+}
+
+void QuickChoice::OnPopupShown(bool shown)
+{
+    if (shown)
+    {
+        m_picked = -1;
+        m_changedWhileShown = false;
+        return;
+    }
+    const int picked = m_picked;
+    m_picked = -1;
+    if (picked < 0 || m_changedWhileShown || picked != GetSelection())
+        return;
+    // after GTK is done with the popup, as for any other choice
+    CallAfter([this, picked] {
+        if (GetSelection() == picked)
+            SendSelectionChangedEvent(wxEVT_CHOICE);
+    });
+}
+
 int QuickChoice::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
                                wxClientDataType type)
 {
     if (items.GetCount() < kBulk)
-        return wxChoice::DoInsertItems(items, pos, clientData, type);
+    {
+        const int last = wxChoice::DoInsertItems(items, pos, clientData, type);
+        // a few entries before the window is laid out are measured, so that
+        // the box can be sized by its fixed entries
+        FitCells(false);
+        return last;
+    }
     GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
     const int selected = gtk_combo_box_get_active(combo);
     GtkTreeModel* model = gtk_combo_box_get_model(combo);
@@ -144,15 +274,7 @@ int QuickChoice::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int 
     m_detached = GTK_LIST_STORE(model);
     const int last = wxChoice::DoInsertItems(items, pos, clientData, type);
     m_detached = nullptr;
-    size_t longest = 0;
-    for (size_t i = 1; i < items.GetCount(); ++i)
-        if (items[i].length() > items[longest].length())
-            longest = i;
-    int width = GetTextExtent(items[longest]).x;
-    if (m_fixedWidth > width)
-        width = m_fixedWidth;
-    m_fixedWidth = width;
-    FixCellSize(m_widget, width);
+    FitCells(true);
     gtk_combo_box_set_model(combo, model);
     g_object_unref(model);
     if (selected >= 0)
@@ -185,11 +307,6 @@ void QuickChoice::DoClear()
         gtk_combo_box_set_model(combo, GTK_TREE_MODEL(empty));
         GTKEnableEvents();
         g_object_unref(empty);
-    }
-    if (m_fixedWidth != -1)
-    {
-        m_fixedWidth = -1;
-        FixCellSize(m_widget, -1);
     }
     wxChoice::DoClear();
 }

@@ -24,12 +24,22 @@ std::wstring FoldCase(const wxString& text);
 // Many entries at once are added to and cleared from the choice's list
 // while no view is attached to it: attached, the box and its popup list
 // each handle every row one by one.
+//
+// Every row of the popup and the shown entry are one line high and as wide
+// as the box, a longer text shortened in the middle; so no row is ever
+// measured, and the popup knows its whole height before it opens (GTK
+// would otherwise size its window for all rows, beyond what X allows).
+// Choosing the entry already shown sends the choice event too, which GTK
+// alone does not.
 class QuickChoice : public wxChoice
 {
 public:
     QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style = 0);
 
 #ifdef __WXGTK__
+    // the popup's list, once GTK has made it
+    struct _GtkTreeView* PopupList() const;
+
 protected:
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
                       wxClientDataType type) override;
@@ -37,9 +47,27 @@ protected:
     void GTKInsertComboBoxTextItem(unsigned int n, const wxString& text) override;
 
 private:
+    // the cells as wide as the box's text room, the popup list ready;
+    // estimate: guess the room before the box is laid out
+    void FitCells(bool estimate);
+    void OnPopupShown(bool shown);
+    void NotePick(int row);
+
+    static void PopupShownChanged(struct _GObject* combo, void* spec, QuickChoice* self);
+    static void Changed(struct _GtkComboBox* combo, QuickChoice* self);
+    static int PopupEvent(struct _GtkWidget* list, union _GdkEvent* event, QuickChoice* self);
+    static void Opening(struct _GtkWidget* combo, QuickChoice* self);
+    static void Pressed(struct _GtkGesture* gesture, int presses, double x, double y, QuickChoice* self);
+    static void ShownAllocated(struct _GtkWidget* shown, void* rect, QuickChoice* self);
+
     struct _GtkListStore* m_detached = nullptr;
-    // of the cells, while many entries are shown; -1: measured by GTK
-    int m_fixedWidth = -1;
+    // of the cells and the popup's column; 0: not yet known
+    int m_cellWidth = 0;
+    int m_cellHeight = 0;
+    struct _GtkTreeView* m_popupList = nullptr;
+    // the row the user took in the open popup, -1: none yet
+    int m_picked = -1;
+    bool m_changedWhileShown = false;
 #endif
 };
 

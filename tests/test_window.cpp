@@ -9,6 +9,7 @@
 #include <wx/msw/wrapwin.h>
 #endif
 
+#include "heading.h"
 #include "main.h"
 #include "quickcontrols.h"
 #include "settings.h"
@@ -281,8 +282,9 @@ wxSize TextNeeds(wxWindow* control)
     return need;
 }
 
-// Every button, static text and heading, and the choices while they show a
-// fixed entry, has the room its text needs, inside the window.
+// Every button and static text, and the choices while they show a fixed
+// entry, has the room its text needs, inside the window. A heading shows
+// what fits of its text in its column, the count part always whole.
 void ExpectWholeTexts(wxFrame* frame, const char* when)
 {
     const wxRect client(wxPoint(0, 0), frame->GetClientSize());
@@ -294,6 +296,19 @@ void ExpectWholeTexts(wxFrame* frame, const char* when)
             const wxString shown = choice->GetStringSelection();
             if (shown != wxS("Keine Sortierung nach Tags") && shown != wxS("keine Playlisten geladen"))
                 continue;
+        }
+        else if (auto* heading = dynamic_cast<Heading*>(child))
+        {
+            const wxString whole = heading->GetLabel();
+            const wxString shown = heading->Shown();
+            SCOPED_TRACE(std::string(when) + ": " + whole.utf8_str().data());
+            const wxRect rect = heading->GetRect();
+            EXPECT_LE(heading->GetTextExtent(shown).x, rect.width);
+            EXPECT_TRUE(client.Contains(rect));
+            // the count part, from the closing quote on
+            EXPECT_TRUE(shown.EndsWith(whole.Mid(whole.rfind(wxS('"')))));
+            EXPECT_EQ(heading->GetToolTipText(), shown == whole ? wxString() : whole);
+            continue;
         }
         else if (!dynamic_cast<wxButton*>(child) && !dynamic_cast<wxStaticText*>(child))
         {
@@ -339,6 +354,7 @@ TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
     frame->Show();
     wxYield();
     const wxSize start = frame->GetSize();
+    const wxSize startMin = frame->GetMinSize();
 
     const struct
     {
@@ -369,7 +385,7 @@ TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
              frame->PlaylistChoice->SetStringSelection(kLongName);
              Send(idLoadPlaylist);
          },
-         nullptr},
+         "   Playlist \"Grillabend an der Moewenbucht mit allen Nachbarn\" (1 Songs):"},
     };
     for (const auto& step : steps)
     {
@@ -389,8 +405,14 @@ TEST_F(WindowTest, EveryTextIsWholeAtEverySize)
         frame->Layout();
         ExpectWholeTexts(frame, (std::string(step.when) + ", small again").c_str());
     }
-    EXPECT_GT(frame->GetMinSize().x, start.x);
-    EXPECT_GT(frame->PlaylistHeading->GetSize().x, 250);
+    // the long name never grew the window; shortened inside its quotes
+    EXPECT_EQ(frame->GetMinSize(), startMin);
+    frame->SetSize(start);
+    frame->Layout();
+    const wxString shown = static_cast<Heading*>(frame->PlaylistHeading)->Shown();
+    EXPECT_TRUE(shown.StartsWith(wxS("   Playlist \"Grillabend")) && shown.EndsWith(wxS("Nachbarn\" (1 Songs):")) &&
+                shown.Contains(wxS("\u2026")))
+        << shown.utf8_str().data();
 }
 
 namespace
