@@ -230,13 +230,38 @@ void SplitLines(const char* data, std::size_t length, const LineDecoder& decode,
     }
 }
 
+bool LinesWithin(const char* data, std::size_t length, std::size_t lineLimit)
+{
+    for (std::size_t at = 0; at < length; ++at)
+    {
+        const std::size_t end = LineEnd(data, at, length);
+        if (end - at > lineLimit)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+std::size_t CutLine(const char* data, std::size_t length, std::size_t most)
+{
+    if (length <= most)
+        return length;
+    std::size_t cut = most;
+    // back over the continuation bytes of a character the cut would split
+    for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80; ++k)
+        --cut;
+    return (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80 ? most : cut;
+}
+
 bool ReadTextLines(const wxString& path, wxArrayString& lines, std::size_t limit, const LineDecoder& decode,
-                   std::vector<TextEncoding>* encodings)
+                   std::vector<TextEncoding>* encodings, std::size_t lineLimit)
 {
     wxLogNull quiet;
     ReadOnlyFile file;
     std::string bytes;
     if (!file.Open(path) || !file.ReadMore(bytes, limit + 1) || bytes.size() > limit)
+        return false;
+    if (lineLimit != std::string::npos && !LinesWithin(bytes.data(), bytes.size(), lineLimit))
         return false;
     SplitLines(bytes.data(), bytes.size(), decode, lines, encodings);
     return true;
@@ -332,16 +357,22 @@ std::size_t TextFileLines::size() const
     return m_bounds.size();
 }
 
-wxString TextFileLines::Line(std::size_t i, TextEncoding* used) const
+std::size_t TextFileLines::Length(std::size_t i) const
 {
     Has(i);
-    return m_decode(m_bytes.data() + m_bounds[i].first, m_bounds[i].second, used);
+    return CutLine(m_bytes.data() + m_bounds[i].first, m_bounds[i].second, m_lineLimit);
+}
+
+wxString TextFileLines::Line(std::size_t i, TextEncoding* used) const
+{
+    const std::size_t length = Length(i);
+    return m_decode(m_bytes.data() + m_bounds[i].first, length, used);
 }
 
 TextEncoding TextFileLines::EncodingOf(std::size_t i) const
 {
-    Has(i);
-    return m_decode.EncodingOf(m_bytes.data() + m_bounds[i].first, m_bounds[i].second);
+    const std::size_t length = Length(i);
+    return m_decode.EncodingOf(m_bytes.data() + m_bounds[i].first, length);
 }
 
 wxUniChar TextFileLines::FirstChar(std::size_t i) const
