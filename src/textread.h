@@ -26,6 +26,8 @@ constexpr std::size_t kPlaylistLineLimit = std::size_t(64) << 10;
 constexpr std::size_t kSongLineLimit = std::size_t(4) << 10;
 // What the first read of a text file asks for: most song files whole.
 constexpr std::size_t kFirstTextPiece = 16384;
+// What each read within a line of megabytes asks for.
+constexpr std::size_t kLongLinePiece = std::size_t(256) << 10;
 
 // A file open for reading. Opening never blocks (a pipe named like a text
 // file would), and only a regular file stays open: the decision is taken on
@@ -58,6 +60,8 @@ public:
     // has nothing more.
     bool ReadMore(std::string& bytes, std::size_t most);
     bool AtEnd() const { return m_end; }
+    // as the file said when opened; not positive when unknown
+    long long Size() const { return m_size; }
 
 private:
     std::size_t Piece(std::size_t left, std::size_t got) const;
@@ -101,7 +105,7 @@ std::size_t CutLine(const char* data, std::size_t length, std::size_t most);
 // they are asked for: a song is judged by the first dozen lines of a file of
 // hundreds, and a load reads tens of thousands of files. No more than limit
 // bytes are ever read; a line cut there ends there. A line is given as its
-// first lineLimit bytes (CutLine).
+// first lineLimit bytes (CutLine), and only those are kept.
 class TextFileLines
 {
 public:
@@ -142,6 +146,7 @@ private:
     mutable std::string m_bytes;
     mutable std::vector<std::pair<std::size_t, std::size_t>> m_bounds;  // start, length
     mutable std::size_t m_scanned = 0;  // bytes whose line ends are known
+    mutable std::size_t m_dropped = 0;  // bytes read and let go within long lines
     mutable bool m_complete = true;     // nothing more to read
     mutable bool m_begun = false;       // byte-order mark looked at
 };
