@@ -4,10 +4,13 @@
 # that has everything it needs neither root nor the package lock.
 #   sh scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -e
-# wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US
+# wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US;
+# dosfstools, exfatprogs, fusefat, exfat-fuse: the FAT and exFAT file systems
+# the tests mount as root
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev
     libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils
-    lintian desktop-file-utils appstream wx3.2-i18n locales $*"
+    lintian desktop-file-utils appstream wx3.2-i18n locales
+    dosfstools exfatprogs fusefat exfat-fuse $*"
 locales="de_DE.UTF-8 en_US.UTF-8"
 
 missing=
