@@ -138,7 +138,7 @@ TEST_F(Limits, SaveNamesTheSongsItCouldNotWrite)
     ScratchDir songs;
     MakeDirs(songs / "a");
     WriteBytes(songs / "a/hash.txt", "#TITLE:Comment\n#ARTIST:#Hash\n: 0 1 2 la\nE\n");
-    WriteBytes(songs / "a/nul.txt", std::string("#TITLE:Nul") + '\0' + "After\n#ARTIST:Zero\n: 0 1 2 la\nE\n");
+    WriteBytes(songs / "a/zero.txt", std::string("#TITLE:Nul") + '\0' + "After\n#ARTIST:Zero\n: 0 1 2 la\nE\n");
     WriteBytes(songs / "a/ok.txt", "#TITLE:Fine\n#ARTIST:Ok\n: 0 1 2 la\nE\n");
     frame->SongFolderText->SetValue(songs.Path());
     Send(idLoadSongs);
