@@ -2,6 +2,7 @@
 // playlist line cannot hold, lines of megabytes, and loads that run out of
 // memory.
 #ifndef _WIN32
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -347,7 +348,11 @@ bool FailHere()
 }
 }
 
-// The library's own operator delete frees what malloc gave.
+// malloc and free, in pairs, so that a sanitizer sees them match.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size)
 {
     if (FailHere())
@@ -356,6 +361,19 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace
 {
@@ -414,8 +432,8 @@ TEST(OutOfMemory, ScanUnderAnAddressSpaceCapEndsCleanly)
     GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the cap leaves";
 #endif
     ScratchDir songs;
-    // 30 MB of distinct 4 KiB tag values: four times that as text
-    for (int i = 0; i < 300; ++i)
+    // 60 MB of distinct 4 KiB tag values: four times that as text
+    for (int i = 0; i < 600; ++i)
     {
         std::string bytes = "#TITLE:T" + std::to_string(i) + "\n#ARTIST:A\n";
         for (int k = 0; k < 25; ++k)
@@ -430,6 +448,13 @@ TEST(OutOfMemory, ScanUnderAnAddressSpaceCapEndsCleanly)
             if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
                 return 2;
             std::fclose(statm);
+            // what earlier tests of this process freed would serve the scan
+            // without asking for address space: taken first
+            const size_t spare = mallinfo2().fordblks;
+            std::vector<void*> held;
+            held.reserve(spare / 4096 + 1);
+            for (size_t taken = 0; taken < spare; taken += 4096)
+                held.push_back(std::malloc(4096));
             const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64 << 20);
             const rlimit limit{cap, cap};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
