@@ -10,8 +10,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <thread>
+
+#include <wx/uiaction.h>
 
 #include "functions.h"
 #include "main.h"
@@ -477,3 +480,70 @@ TEST(OutOfMemory, ScanUnderAnAddressSpaceCapEndsCleanly)
     EXPECT_EQ(capped.code, 0) << "134: aborted; 2: no cap";
 }
 #endif
+
+namespace
+{
+// Real clicks on the shown window.
+class LimitsClicked : public Limits
+{
+protected:
+    void SetUp() override
+    {
+        Limits::SetUp();
+        frame->Move(0, 0);
+        frame->Show();
+        frame->Raise();
+        Settle([] { return false; }, 20);
+    }
+    static bool Settle(const std::function<bool()>& done, int rounds = 200)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            wxYield();
+            if (done())
+                return true;
+            wxMilliSleep(10);
+        }
+        wxYield();
+        return done();
+    }
+    void Click(wxWindow* button, const std::function<bool()>& done)
+    {
+        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        Settle([] { return false; }, 3);
+        sim.MouseClick();
+        EXPECT_TRUE(Settle(done)) << "no effect of a click on " << button->GetLabel().utf8_str().data();
+    }
+
+    wxUIActionSimulator sim;
+};
+}
+
+TEST_F(LimitsClicked, SaveReportAndLoadOutOfMemoryOnTheShownWindow)
+{
+    WriteBytes(folder / "P.kvl", "#Name: P\nOld : 1\n");
+    Click(frame->FindWindow(idLoadPlaylists), [&] { return frame->SavePlaylistButton->IsEnabled(); });
+    frame->PlaylistSongList->Append(wxS("#Comment : Song"));
+    frame->PlaylistSongList->Append(wxS("A : 1"));
+    wxTEST_DIALOG(Click(frame->SavePlaylistButton, [&] { return ReadBytes(folder / "P.kvl").size() > 20; }),
+                  SaveQuestion(wxS("P"), wxYES),
+                  ExpectReport(U8("Die Playlist wurde gespeichert, aber 1 Songs konnten nicht gespeichert werden, "
+                                  "weil ihr Name mit # beginnt oder Steuerzeichen enth\xc3\xa4lt:\n#Comment : Song")));
+    EXPECT_EQ(ReadBytes(folder / "P.kvl"), NativeLines(PlaylistHeader("P", 1) + "A : 1\n"));
+
+    ScratchDir songs;
+    SmallLibrary(songs);
+    frame->SongFolderText->SetValue(songs.Path());
+    g_mainThread = std::this_thread::get_id();
+    {
+        Disarm disarm;
+        g_failOnce = true;
+        g_failIn = 10;
+        // the failed allocation disarms; the handler and its report are
+        // done by the time the click has been handled
+        wxTEST_DIALOG(Click(frame->FindWindow(idLoadSongs), [&] { return g_failIn.load() == -1; }),
+                      ExpectReport(wxS("Nicht genug Arbeitsspeicher, um alle Songs zu laden.")));
+    }
+    EXPECT_EQ(frame->SongList->GetCount(), 0u);
+    EXPECT_EQ(frame->SongListHeading->GetLabel(), wxS("   Alle Songs (0 geladen):"));
+}
