@@ -334,6 +334,63 @@ void Run(const Options& o)
     frame->Destroy();
     Settle();
 }
+
+// Lines of megabytes: each case loads its folder, chooses the long tag and
+// its first value (a filtered load); the playlist with a 30 MiB line loads
+// as the unreadable file it is.
+void RunLongLines(const Options& o)
+{
+    const std::string root = o.dir + "/long-lines";
+    struct stat st;
+    if (stat(root.c_str(), &st) != 0)
+        GenerateLongLines(root);
+    MyFrame* frame = new MyFrame(nullptr, wxS("bench"));
+    frame->Show();
+    wxCommandEvent event;
+    Cases cases(o, 1.0);
+    const char* const folders[] = {"one-1m", "one-15m", "title-15m", "twenty-15m", "forty-15m"};
+    for (const char* name : folders)
+    {
+        const std::string what = std::string("long lines, ") + name + ": ";
+        frame->SongFolderText->SetValue(wxString::FromUTF8((root + "/" + name).c_str()));
+        const auto noFilter = [&] {
+            frame->TagChoice->SetSelection(0);
+            frame->OnChangeTag(event);
+        };
+        const auto pickTag = [&] {
+            const int at = frame->TagChoice->FindString(wxS("#BIG"), true);
+            frame->TagChoice->SetSelection(at == wxNOT_FOUND ? 0 : at);
+        };
+        const int songs = name[0] == 't' && name[1] == 'w' ? 20 : name[0] == 'f' ? 40 : 1;
+        cases.Run((what + "\"Lade Songs\"").c_str(), songs, noFilter, [&] { frame->OnLoadSongs(event); });
+        noFilter();
+        frame->OnLoadSongs(event);
+        cases.Run((what + "choose the long tag").c_str(), songs, pickTag, [&] { frame->OnChangeTag(event); });
+        cases.Run(
+            (what + "choose its first value").c_str(), songs,
+            [&] {
+                noFilter();
+                frame->OnLoadSongs(event);
+                pickTag();
+                frame->OnChangeTag(event);
+                frame->TagValueChoice->SetSelection(frame->TagValueChoice->GetCount() > 2 ? 2 : 0);
+            },
+            [&] { frame->OnLoadSongs(event); });
+    }
+    frame->PlaylistFolderText->SetValue(wxString::FromUTF8((root + "/playlist-30m").c_str()));
+    cases.Run("long lines: \"Lade Playlisten\", one 30 MiB line", 1, [] {}, [&] { frame->OnLoadPlaylists(event); });
+    // unreadable, so never listed: chosen by its name
+    cases.Run(
+        "long lines: \"Playlist laden\", one 30 MiB line", 1,
+        [&] {
+            frame->PlaylistChoice->Clear();
+            frame->PlaylistChoice->Append(wxS("Long"));
+            frame->PlaylistChoice->Select(0);
+        },
+        [&] { frame->OnLoadPlaylist(event); });
+    frame->Destroy();
+    Settle();
+}
 }
 
 int main(int argc, char** argv)
@@ -351,6 +408,7 @@ int main(int argc, char** argv)
     wxSetWorkingDirectory(wxString::FromUTF8(options.dir.c_str()));
     std::printf("%-46s %7s %11s %8s\n", "case, until idle (median)", "n", "time", "ratio");
     Run(options);
+    RunLongLines(options);
     wxEntryCleanup();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -67,4 +68,61 @@ void GeneratePlaylists(const std::string& folder, int playlists)
             std::fclose(f);
         }
     }
+}
+
+namespace
+{
+void WriteFile(const std::string& path, const std::string& text)
+{
+    if (FILE* f = std::fopen(path.c_str(), "wb"))
+    {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// head, then a hole of size bytes (read as NUL bytes), then tail
+void WriteSparse(const std::string& path, const std::string& head, long long size, const std::string& tail)
+{
+    WriteFile(path, head);
+    if (truncate(path.c_str(), static_cast<off_t>(head.size() + size)) != 0)
+        return;
+    if (FILE* f = std::fopen(path.c_str(), "ab"))
+    {
+        std::fwrite(tail.data(), 1, tail.size(), f);
+        std::fclose(f);
+    }
+}
+
+void OneSong(const std::string& folder, const std::string& text)
+{
+    mkdir(folder.c_str(), 0755);
+    mkdir((folder + "/a").c_str(), 0755);
+    WriteFile(folder + "/a/song.txt", text);
+}
+}
+
+void GenerateLongLines(const std::string& root)
+{
+    mkdir(root.c_str(), 0755);
+    const std::string notes = "\n: 0 4 60 la\nE\n";
+    OneSong(root + "/one-1m", "#TITLE:One\n#ARTIST:Mebi\n#BIG:" + std::string(1 << 20, 'v') + notes);
+    OneSong(root + "/one-15m", "#TITLE:Fifteen\n#ARTIST:Mebi\n#BIG:" + std::string(15 << 20, 'v') + notes);
+    OneSong(root + "/title-15m", "#ARTIST:Long\n#TITLE:" + std::string(15 << 20, 't') + notes);
+    for (int count : {20, 40})
+    {
+        const std::string folder = root + "/" + (count == 20 ? "twenty-15m" : "forty-15m");
+        mkdir(folder.c_str(), 0755);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string song = folder + "/" + std::to_string(i);
+            mkdir(song.c_str(), 0755);
+            WriteSparse(song + "/song.txt",
+                        "#TITLE:T" + std::to_string(i) + "\n#ARTIST:Many\n#BIG:" + std::to_string(i) + "v",
+                        15 << 20, notes);
+        }
+    }
+    const std::string lists = root + "/playlist-30m";
+    mkdir(lists.c_str(), 0755);
+    WriteFile(lists + "/Long.kvl", "#Name: Long\n#Songs:\nA : 1\n" + std::string(30 << 20, 's') + "\nB : 2\n");
 }

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* bytes = reinterpret_cast<const char*>(data);
     wxArrayString whole;
     SplitLines(bytes, size, decode, whole);
-    TextFileLines lazy;
+    // whole lines, as SplitLines gives them
+    TextFileLines lazy(kSongFileLimit, decode, std::string::npos);
     lazy.Assign(bytes, size);
 
     Tags wholeTags;

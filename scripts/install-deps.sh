@@ -6,11 +6,13 @@
 set -e
 # wx3.2-i18n: the toolkit's German button texts; locales: de_DE and en_US;
 # evilwm: a small window manager, for the tests that run under one;
-# libxml2-dev, python3: the songbook tests read its pages and its CSV table back
+# libxml2-dev, python3: the songbook tests read its pages and its CSV table back;
+# dosfstools, exfatprogs, fusefat, exfat-fuse: the FAT and exFAT file systems
+# the tests mount as root
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev
     libgtest-dev xvfb xauth dpkg-dev file xdotool x11-utils evilwm
     debhelper lintian desktop-file-utils appstream wx3.2-i18n locales
-    libxml2-dev python3 $*"
+    libxml2-dev python3 dosfstools exfatprogs fusefat exfat-fuse $*"
 locales="de_DE.UTF-8 en_US.UTF-8"
 
 missing=

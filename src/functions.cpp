@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 #include <unordered_map>
 
+#include <wx/msgdlg.h>
+
+#include "playlistfile.h"
 #include "quickcontrols.h"
 #include "songheader.h"
 #include "songload.h"
@@ -206,7 +210,10 @@ public:
     void Prepare(SongResult& song) override
     {
         if (song.listed)
+        {
+            song.label = ControlText(song.label);
             song.listKey = ListSortKey(song.label);
+        }
     }
 
     void Take(SongResult& song) override
@@ -222,9 +229,18 @@ public:
 
     // Appends the songs found (in place of the old ones when replace is
     // set), and the tags met without a filter.
+    // What may run out of memory is made before any control changes.
+    // With rebuild, the tag choice is emptied first (to its first entry).
     void Commit(wxCheckListBox* songList, wxChoice* tagChoice, std::vector<wxArrayString>& tagValueLists,
-                bool withTags, bool replace = false)
+                bool withTags, bool replace = false, bool rebuild = false)
     {
+        wxArrayString names;
+        std::vector<wxArrayString> lists;
+        if (withTags)
+        {
+            names = m_tags.NewNames();
+            lists = m_tags.TakeLists();
+        }
         if (replace)
         {
             BulkListChange bulk(songList);
@@ -235,10 +251,15 @@ public:
             m_labels.AppendTo(songList);
         if (!withTags)
             return;
-        const wxArrayString names = m_tags.NewNames();
+        if (rebuild)
+        {
+            tagChoice->Clear();
+            tagChoice->Append(kNoTagFilter);
+            tagChoice->Select(0);
+        }
         if (!names.empty())
             tagChoice->Append(names);
-        tagValueLists = m_tags.TakeLists();
+        tagValueLists.swap(lists);
     }
 
 private:
@@ -271,8 +292,16 @@ void SetLoadProgressHook(std::function<void(wxGenericProgressDialog&)> hook)
     g_progressHook = std::move(hook);
 }
 
-bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
-                  std::vector<wxArrayString>& tagValueLists)
+namespace
+{
+void ReportOutOfMemory()
+{
+    wxMessageBox(wxS("Nicht genug Arbeitsspeicher, um alle Songs zu laden."), wxASCII_STR(wxMessageBoxCaptionStr),
+                 wxOK | wxCENTRE | wxICON_NONE, nullptr);
+}
+
+bool LoadAndCommit(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
+                   std::vector<wxArrayString>& tagValueLists)
 {
     const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
     const bool rebuild = filter.mode == SongFilterMode::None;
@@ -288,15 +317,25 @@ bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* ta
     load.CloseProgress();
     if (!complete)
         return false;
-    if (rebuild)
-    {
-        tagChoice->Clear();
-        tagChoice->Append(kNoTagFilter);
-        tagChoice->Select(0);
-        tagValueLists.assign(1, wxArrayString());
-    }
-    load.Commit(songList, tagChoice, tagValueLists, rebuild, true);
+    load.Commit(songList, tagChoice, tagValueLists, rebuild, true, rebuild);
     return true;
+}
+}
+
+bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
+                  std::vector<wxArrayString>& tagValueLists)
+{
+    try
+    {
+        return LoadAndCommit(folder, songList, tagChoice, tagValueChoice, tagValueLists);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // what the load had gathered is gone by now, and the window is as
+        // it was, as after a cancel
+        ReportOutOfMemory();
+        return false;
+    }
 }
 
 void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
@@ -308,17 +347,31 @@ void GetAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tag
 void GetAllTextfiles(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice,
                      wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
 {
-    const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
-    SongLoad load(EntriesOf(tagChoice), tagValueLists);
-    if (ScanSongFolder(folder, filter, load))
-        load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
+    try
+    {
+        const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
+        SongLoad load(EntriesOf(tagChoice), tagValueLists);
+        if (ScanSongFolder(folder, filter, load))
+            load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportOutOfMemory();
+    }
 }
 
 void ReadTextfile(const wxString& path, wxCheckListBox* songList, wxChoice* tagChoice,
                   wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists)
 {
-    const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
-    SongLoad load(EntriesOf(tagChoice), tagValueLists);
-    ScanSongFile(path, filter, load);
-    load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
+    try
+    {
+        const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
+        SongLoad load(EntriesOf(tagChoice), tagValueLists);
+        ScanSongFile(path, filter, load);
+        load.Commit(songList, tagChoice, tagValueLists, filter.mode == SongFilterMode::None);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportOutOfMemory();
+    }
 }

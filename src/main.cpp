@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <new>
 
 #include <wx/dirdlg.h>
 #include <wx/textdlg.h>
@@ -129,6 +130,20 @@ bool MyApp::OnInit()
     frame->Show(true);
     return true;
 }
+
+#if wxUSE_EXCEPTIONS
+bool MyApp::OnExceptionInMainLoop()
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return true;
+    }
+}
+#endif
 
 MyFrame::MyFrame(wxFrame* frame, const wxString& title)
     : wxFrame(frame, -1, title, wxDefaultPosition, wxSize(728, 550), wxDEFAULT_FRAME_STYLE)
@@ -398,8 +413,10 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
                                     wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION, nullptr);
     if (answer == wxYES)
     {
-        if (SavePlaylist(name, PlaylistFolderText->GetValue(), PlaylistSongList))
-            m_playlistChanged = false;
+        // songs the file could not hold are still only in the list
+        const SaveOutcome saved = SavePlaylist(name, PlaylistFolderText->GetValue(), PlaylistSongList);
+        if (saved != SaveOutcome::Failed)
+            m_playlistChanged = saved == SaveOutcome::SavedInPart;
     }
     else
         wxMessageBox(wxS("Das Speichern wurde abgebrochen!"), wxS("Paylist speichern"), wxOK | wxICON_INFORMATION,

@@ -11,6 +11,11 @@ class MyApp : public wxApp
 {
 public:
     bool OnInit() override;
+#if wxUSE_EXCEPTIONS
+    // A handler that ran out of memory ends there; the window and the
+    // playlist list stay.
+    bool OnExceptionInMainLoop() override;
+#endif
 };
 
 wxDECLARE_APP(MyApp);

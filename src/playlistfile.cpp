@@ -59,6 +59,27 @@ bool PlaylistNameOf(const wxArrayString& lines, wxString& name)
     return false;
 }
 
+bool PlaylistCanHold(const wxString& song)
+{
+    if (!IsSongLine(song))
+        return false;
+    for (const wxUniChar c : song)
+        if (c == 0 || c == kNulInControls || c == wxUniChar('\r') || c == wxUniChar('\n'))
+            return false;
+    return true;
+}
+
+wxString ControlText(const wxString& text)
+{
+    if (text.find(wxUniChar(0)) == wxString::npos)
+        return text;
+    wxString shown(text);
+    for (size_t i = 0; i < shown.length(); ++i)
+        if (shown[i] == wxUniChar(0))
+            shown[i] = wxUniChar(kNulInControls);
+    return shown;
+}
+
 bool PlaylistPath(const wxString& folder, const wxString& name, wxString& path)
 {
     if (!IsPlainFileName(name))
@@ -74,24 +95,24 @@ wxString PlaylistHeadingText(const wxString& name, unsigned int count)
 
 bool ReadPlaylistFile(const wxString& path, wxArrayString& lines)
 {
-    return ReadTextLines(path, lines, kPlaylistFileLimit);
+    return ReadTextLines(path, lines, kPlaylistFileLimit, LineDecoder::ForLocale(), nullptr, kPlaylistLineLimit);
 }
 
 bool ReadPlaylistSongs(const wxString& path, wxArrayString& songs)
 {
     wxArrayString lines;
     std::vector<TextEncoding> encodings;
-    if (!ReadTextLines(path, lines, kPlaylistFileLimit, LineDecoder::ForLocale(), &encodings))
+    if (!ReadTextLines(path, lines, kPlaylistFileLimit, LineDecoder::ForLocale(), &encodings, kPlaylistLineLimit))
         return false;
     for (size_t i = 0; i < lines.size(); ++i)
     {
         if (!IsSongLine(lines[i]))
             continue;
-        songs.Add(lines[i]);
+        songs.Add(ControlText(lines[i]));
         LineOrigin origin;
         origin.first = encodings[i];
         origin.firstLength = wxString::npos;
-        RememberLineOrigin(lines[i], origin);
+        RememberLineOrigin(songs.Last(), origin);
     }
     return true;
 }
@@ -146,9 +167,19 @@ PlaylistFileStatus WritePlaylistFile(const wxString& folder, const wxString& nam
 }
 }
 
-PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs)
+PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs,
+                                    wxArrayString* unsaved)
 {
-    return WritePlaylistFile(folder, name, songs, [](const wxString& path, const char* data, size_t length) {
+    wxArrayString held;
+    held.reserve(songs.size());
+    for (const wxString& song : songs)
+    {
+        if (PlaylistCanHold(song))
+            held.Add(song);
+        else if (unsaved)
+            unsaved->Add(song);
+    }
+    return WritePlaylistFile(folder, name, held, [](const wxString& path, const char* data, size_t length) {
         return ReplaceFileContents(path, data, length);
     });
 }

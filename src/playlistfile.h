@@ -24,6 +24,16 @@ bool PlaylistNameOf(const wxArrayString& lines, wxString& name);
 // control character.
 bool PlaylistPath(const wxString& folder, const wxString& name, wxString& path);
 
+// GTK and Windows controls end a text at NUL: in the lists and choices each
+// NUL of a song or a name stands as U+001A, another control character, so
+// that the entry still addresses no file and still cannot be saved.
+constexpr wxUniChar::value_type kNulInControls = 0x1A;
+wxString ControlText(const wxString& text);
+
+// Whether a song line reads back as the same song: not when it begins with
+// '#' (a comment) or holds NUL (or its stand-in), CR or LF.
+bool PlaylistCanHold(const wxString& song);
+
 // The heading above the playlist list: the selected name and the count.
 wxString PlaylistHeadingText(const wxString& name, unsigned int count);
 
@@ -48,8 +58,11 @@ wxArrayString ListPlaylistNames(const wxString& folder);
 
 // Replaces the playlist's file by the header and the songs once they are
 // written whole; a read-only file is not replaced. The name goes in as
-// typed text, each song in the encoding it was read in.
-PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs);
+// typed text, each song in the encoding it was read in. Songs a playlist
+// line cannot hold (PlaylistCanHold) are left out and, if asked, listed in
+// unsaved.
+PlaylistFileStatus SavePlaylistFile(const wxString& folder, const wxString& name, const wxArrayString& songs,
+                                    wxArrayString* unsaved = nullptr);
 
 // A new file holding what saving an empty playlist writes; never replaces.
 PlaylistFileStatus CreatePlaylistFile(const wxString& folder, const wxString& name);

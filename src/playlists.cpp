@@ -1,5 +1,6 @@
 #include "playlists.h"
 
+#include <new>
 #include <unordered_set>
 
 #include <wx/msgdlg.h>
@@ -15,12 +16,37 @@ void Report(const wxString& text)
 }
 
 const wxString kSaveFailed = wxS("Achtung: Die Playlist konnte nicht gespeichert werden!");
+
+// The songs a save left out, ten at most, one per line, control characters
+// shown as '?'.
+wxString UnsavedReport(const wxArrayString& unsaved)
+{
+    wxString text = wxString::Format(wxS("Die Playlist wurde gespeichert, aber %d Songs konnten nicht gespeichert ")
+                                     wxS("werden, weil ihr Name mit # beginnt oder Steuerzeichen enth\u00e4lt:\n"),
+                                     static_cast<int>(unsaved.size()));
+    for (size_t i = 0; i < unsaved.size() && i < 10; ++i)
+    {
+        wxString shown = unsaved[i];
+        for (size_t k = 0; k < shown.length(); ++k)
+        {
+            const wxUniChar c = shown[k];
+            if (c < 0x20 || c == 0x7F)
+                shown[k] = wxUniChar('?');
+        }
+        text += (i > 0 ? wxS("\n") : wxS("")) + shown;
+    }
+    if (unsaved.size() > 10)
+        text += wxS("\n\u2026");
+    return text;
+}
 }
 
 void GetPlaylists(const wxString& folder, wxControlWithItems* choice)
 {
     choice->Clear();
-    const wxArrayString names = ListPlaylistNames(folder);
+    wxArrayString names = ListPlaylistNames(folder);
+    for (wxString& name : names)
+        name = ControlText(name);
     if (!names.empty())
         choice->Append(names);
 }
@@ -30,18 +56,29 @@ void ReadPlaylists(const wxString& path, wxControlWithItems* choice)
     wxArrayString lines;
     wxString name;
     if (ReadPlaylistFile(path, lines) && PlaylistNameOf(lines, name))
-        choice->Append(name);
+        choice->Append(ControlText(name));
 }
 
 void GetPlaylist(const wxString& path, wxControlWithItems* list)
 {
     list->Clear();
     wxArrayString songs;
-    if (ReadPlaylistSongs(path, songs) && !songs.empty())
+    bool read = false;
+    try
+    {
+        read = ReadPlaylistSongs(path, songs);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // read as a file that cannot be read, which it stays
+    }
+    if (read && !songs.empty())
         list->Append(songs);
 }
 
-void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
+namespace
+{
+void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)
 {
     std::unordered_set<std::wstring> present;
     for (unsigned int i = 0; i < target->GetCount(); ++i)
@@ -70,24 +107,51 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
                             wxS("und wurden nicht hinzugef\u00fcgt."),
                             added, already));
 }
+}
+
+void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
+{
+    try
+    {
+        AddMarkedSongs(source, target);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // nothing was added: the songs go in at once, after everything else
+        Report(wxS("Nicht genug Arbeitsspeicher, um die Songs hinzuzuf\u00fcgen."));
+    }
+}
 
 void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list)
 {
     SavePlaylist(name, folder, list);
 }
 
-bool SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list)
+SaveOutcome SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list)
 {
-    wxArrayString songs;
-    songs.reserve(list->GetCount());
-    for (unsigned int i = 0; i < list->GetCount(); ++i)
-        songs.Add(list->GetString(i));
-    const bool saved = SavePlaylistFile(folder, name, songs) == PlaylistFileStatus::Done;
-    if (saved)
+    SaveOutcome outcome = SaveOutcome::Failed;
+    wxArrayString unsaved;
+    try
+    {
+        wxArrayString songs;
+        songs.reserve(list->GetCount());
+        for (unsigned int i = 0; i < list->GetCount(); ++i)
+            songs.Add(list->GetString(i));
+        if (SavePlaylistFile(folder, name, songs, &unsaved) == PlaylistFileStatus::Done)
+            outcome = unsaved.empty() ? SaveOutcome::Saved : SaveOutcome::SavedInPart;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // the old file is kept: it is replaced only once the new one is whole
+        unsaved.Clear();
+    }
+    if (outcome == SaveOutcome::Saved)
         Report(wxS("Playlist erfolgreich gespeichert!"));
+    else if (outcome == SaveOutcome::SavedInPart)
+        Report(UnsavedReport(unsaved));
     else
         Report(kSaveFailed);
-    return saved;
+    return outcome;
 }
 
 bool WritePlaylist(wxString name, wxString folder)

@@ -25,8 +25,15 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target);
 // outcome. The old file is replaced only once the new one is complete.
 void WritePlaylist(wxString name, wxString folder, wxCheckListBox* list);
 
-// The same, telling whether the file was saved.
-bool SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list);
+enum class SaveOutcome
+{
+    Saved,
+    SavedInPart,  // some songs could not be written
+    Failed
+};
+
+// The same, telling how far the list was saved.
+SaveOutcome SavePlaylist(const wxString& name, const wxString& folder, wxCheckListBox* list);
 
 // Creates an empty playlist file where none exists; reports the outcome.
 bool WritePlaylist(wxString name, wxString folder);

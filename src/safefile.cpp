@@ -24,6 +24,26 @@
 #ifdef __UNIX__
 namespace
 {
+int RenameNoReplace(const char* from, const char* to)
+{
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+}
+
+FileSystemCalls& SafeFileCalls()
+{
+    static FileSystemCalls calls{RenameNoReplace, link, fchmod, fsync};
+    return calls;
+}
+
+namespace
+{
+// What a file system says of a call it does not support.
+bool Unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
 // A link is written through: its target gets the new content, and the link
 // stays a link. Empty for a link that leads nowhere.
 std::string WriteTarget(const std::string& path)
@@ -70,11 +90,42 @@ int MakeTempFile(const std::string& folder, std::string& name)
     return mkostemp(&name[0], O_CLOEXEC);
 }
 
-// The content on disk under the temporary name, with the mode given.
+// The content on disk under the temporary name, with the mode given where
+// the file system keeps modes (FAT has none to set).
 bool FillTempFile(int fd, mode_t mode, const void* data, std::size_t length)
 {
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, length) && fsync(fd) == 0;
+    const bool moded = SafeFileCalls().fchmod(fd, mode) == 0 ||
+                       errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+    bool ok = moded && WriteAll(fd, data, length) && SafeFileCalls().fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+// The folder's entries on disk after a rename or a link. A folder that
+// cannot be opened for it, or a file system that cannot sync folders, is
+// left to itself.
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool ok = SafeFileCalls().fsync(fd) == 0 || errno == EINVAL || errno == ENOSYS;
+    close(fd);
+    return ok;
+}
+
+// The new file made and written under its own name, where the file system
+// has neither exclusive renames nor links. Removed again if it could not
+// be written whole.
+bool CreateAndWrite(const std::string& path, const void* data, std::size_t length)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data, length) && SafeFileCalls().fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok)
+        unlink(path.c_str());
     return ok;
 }
 
@@ -115,7 +166,7 @@ bool ReplaceFileContents(const wxString& linkOrPath, const void* data, std::size
                     rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)
         unlink(temp.c_str());
-    return ok;
+    return ok && SyncFolder(FolderOf(path));
 }
 
 bool CreateFileExclusively(const wxString& pathText, const void* data, std::size_t length)
@@ -128,16 +179,22 @@ bool CreateFileExclusively(const wxString& pathText, const void* data, std::size
     if (fd < 0)
         return false;
     bool ok = FillTempFile(fd, NewFileMode(), data, length);
+    bool unsupported = false;
     if (ok)
     {
         // a rename that never replaces; where the file system cannot, a link
-        // does the same
-        ok = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
-        if (!ok && (errno == EINVAL || errno == ENOSYS))
-            ok = link(temp.c_str(), path.c_str()) == 0;
+        // does the same, and where it has no links either, an exclusive create
+        ok = SafeFileCalls().renameNoReplace(temp.c_str(), path.c_str()) == 0;
+        if (!ok && Unsupported(errno))
+        {
+            ok = SafeFileCalls().link(temp.c_str(), path.c_str()) == 0;
+            unsupported = !ok && Unsupported(errno);
+        }
     }
     unlink(temp.c_str());
-    return ok;
+    if (unsupported)
+        ok = CreateAndWrite(path, data, length);
+    return ok && SyncFolder(FolderOf(path));
 }
 #else
 namespace
@@ -353,6 +410,8 @@ wxString JoinPath(const wxString& folder, const wxString& name)
 
 bool IsPlainFileName(const wxString& name)
 {
+    if (name.StartsWith(wxS(".")))
+        return false;
     if (name.find_first_of(wxFileName::GetPathSeparators()) != wxString::npos)
         return false;
 #ifdef __WINDOWS__

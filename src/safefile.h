@@ -31,11 +31,28 @@ bool CreateFileExclusively(const wxString& path, const void* data, std::size_t l
 wxString JoinPath(const wxString& folder, const wxString& name);
 
 // A name that can stand for one file in a folder: no path separator (it
-// would address a file elsewhere) and no control character (U+0000 to
-// U+001F, U+007F), which no line of a text file can hold. On Windows also
-// none of the characters its file names cannot hold; a colon would address
-// a hidden stream of another file.
+// would address a file elsewhere), no control character (U+0000 to U+001F,
+// U+007F), which no line of a text file can hold, and no "." at its start
+// (".", ".." and hidden files are never listed). On Windows also none of
+// the characters its file names cannot hold; a colon would address a
+// hidden stream of another file.
 bool IsPlainFileName(const wxString& name);
+
+#ifdef __UNIX__
+#include <sys/types.h>
+
+// The calls a save makes that some file systems (FAT and exFAT through FUSE
+// or the kernel, network shares) do not support; tests replace them to play
+// such a file system.
+struct FileSystemCalls
+{
+    int (*renameNoReplace)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fsync)(int fd);  // of files and of folders
+};
+FileSystemCalls& SafeFileCalls();
+#endif
 
 #ifdef __WINDOWS__
 #include <string>

@@ -30,7 +30,7 @@ bool WriteSettingsFile(const wxString& path, const wxString& songFolder,
 
 bool ReadSettingsFile(const wxString& path, wxString& songFolder, wxString& playlistFolder)
 {
-    TextFileLines lines(kSettingsReadLimit, LineDecoder::ForUtf8());
+    TextFileLines lines(kSettingsReadLimit, LineDecoder::ForUtf8(), std::string::npos);
     if (!lines.Read(path))
         return false;
     songFolder = lines.Has(0) ? lines[0] : wxString();

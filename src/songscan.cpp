@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <utility>
@@ -121,10 +123,14 @@ private:
 #endif
     // the readers' side
     void Read();
+    void ReadJobs();
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
     // with the mutex held
     bool RoomForResults() const { return m_done.size() < kResultBatches && m_doneBytes < kResultBytes; }
     void Stop();
+    // any thread: memory ran out, so the scan stops and Run throws
+    void OutOfMemory();
+    void Take();
 
 #ifdef __UNIX__
     struct FolderId
@@ -149,6 +155,7 @@ private:
     int OpenFolder(int folder, const char* name);
     int FolderFd(size_t level);
     void CloseFolder(Frame& frame);
+    void CloseFolders();
     void KeepFewFoldersOpen();
 
     std::vector<Frame> m_frames;  // the way down from the song folder
@@ -202,7 +209,14 @@ private:
     size_t m_doneBytes = 0;
     size_t m_next = 0;  // the number of the first file whose results are to be taken next
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_outOfMemory{false};
 };
+
+void SongScan::OutOfMemory()
+{
+    m_outOfMemory = true;
+    Stop();
+}
 
 void SongScan::Stop()
 {
@@ -253,6 +267,21 @@ bool SongScan::HandlesFreed()
 
 void SongScan::Read()
 {
+    try
+    {
+        ReadJobs();
+    }
+    catch (const std::bad_alloc&)
+    {
+        OutOfMemory();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (--m_readersLeft == 0)
+        m_takerWakes.notify_one();
+}
+
+void SongScan::ReadJobs()
+{
     TextFileLines lines;
     for (;;)
     {
@@ -264,11 +293,7 @@ void SongScan::Read()
             m_readerWakes.wait(lock,
                                [this] { return Stopped() || ((!m_jobs.empty() || m_walked) && RoomForResults()); });
             if (Stopped() || m_jobs.empty())
-            {
-                if (--m_readersLeft == 0)
-                    m_takerWakes.notify_one();
                 return;
-            }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
             ++m_busyReaders;
@@ -298,17 +323,62 @@ void SongScan::Read()
 
 bool SongScan::Run(const wxString& folder)
 {
-    std::thread walker([this, folder] {
-        Walk(folder);
-        Hand();
+    std::vector<std::thread> threads;
+    try
+    {
+        threads.reserve(kReaders + 1);
+        threads.emplace_back([this, folder] {
+            try
+            {
+                Walk(folder);
+                Hand();
+            }
+            catch (const std::bad_alloc&)
+            {
+#ifdef __UNIX__
+                CloseFolders();
+#endif
+                OutOfMemory();
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_walked = true;
+            m_readerWakes.notify_all();
+        });
+        for (size_t i = 0; i < kReaders; ++i)
+            threads.emplace_back([this] { Read(); });
+    }
+    catch (const std::exception&)
+    {
+        // no memory or no threads left to start one: the threads started
+        // so far are stopped; any reader not started counts as gone
+        OutOfMemory();
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_walked = true;
-        m_readerWakes.notify_all();
-    });
-    std::vector<std::thread> readers;
-    for (size_t i = 0; i < kReaders; ++i)
-        readers.emplace_back([this] { Read(); });
+        m_readersLeft -= threads.empty() ? kReaders : kReaders + 1 - threads.size();
+    }
+    bool going = !m_outOfMemory;
+    if (going)
+    {
+        try
+        {
+            Take();
+        }
+        catch (const std::bad_alloc&)
+        {
+            OutOfMemory();
+        }
+        going = !Stopped();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (m_outOfMemory)
+        throw std::bad_alloc();
+    return going;
+}
 
+// Takes the results in the walk's order until the readers are done or the
+// receiver stops the scan.
+void SongScan::Take()
+{
     bool going = m_receiver.Continue();
     auto lastAsked = std::chrono::steady_clock::now();
     while (going)
@@ -331,7 +401,7 @@ bool SongScan::Run(const wxString& folder)
             }
             else if (ready)
             {
-                break;  // every reader is done and nothing is left
+                return;  // every reader is done and nothing is left
             }
         }
         for (SongResult& song : results.songs)
@@ -343,12 +413,7 @@ bool SongScan::Run(const wxString& folder)
             going = m_receiver.Continue();
         }
     }
-    if (!going)
-        Stop();
-    walker.join();
-    for (std::thread& reader : readers)
-        reader.join();
-    return going;
+    Stop();
 }
 
 #ifdef __UNIX__
@@ -598,6 +663,11 @@ void SongScan::Walk(const wxString& folder)
         KeepFewFoldersOpen();
         List(m_frames.back(), true);
     }
+    CloseFolders();
+}
+
+void SongScan::CloseFolders()
+{
     for (Frame& frame : m_frames)
         CloseFolder(frame);
     m_frames.clear();

@@ -1,6 +1,7 @@
 #include "textread.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <wx/log.h>
 
@@ -202,13 +203,23 @@ namespace
 {
 // The end of the line that starts at from: the position of its line end,
 // or end when the bytes run out first.
+// Searched with memchr in pieces that double from a few dozen bytes, so a
+// line of megabytes costs a fast pass over it and a short line no search
+// beyond itself (a file of CR line ends has no LF to find).
 std::size_t LineEnd(const char* data, std::size_t from, std::size_t end)
 {
-    const char* p = data + from;
-    const char* const stop = data + end;
-    while (p != stop && *p != '\n' && *p != '\r')
-        ++p;
-    return static_cast<std::size_t>(p - data);
+    for (std::size_t piece = 64; from < end; piece *= 2)
+    {
+        const std::size_t stop = end - from > piece ? from + piece : end;
+        const void* lf = std::memchr(data + from, '\n', stop - from);
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : stop;
+        if (const void* cr = std::memchr(data + from, '\r', lfAt - from))
+            return static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        if (lf)
+            return lfAt;
+        from = stop;
+    }
+    return end;
 }
 }
 
@@ -230,13 +241,38 @@ void SplitLines(const char* data, std::size_t length, const LineDecoder& decode,
     }
 }
 
+bool LinesWithin(const char* data, std::size_t length, std::size_t lineLimit)
+{
+    for (std::size_t at = 0; at < length; ++at)
+    {
+        const std::size_t end = LineEnd(data, at, length);
+        if (end - at > lineLimit)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+std::size_t CutLine(const char* data, std::size_t length, std::size_t most)
+{
+    if (length <= most)
+        return length;
+    std::size_t cut = most;
+    // back over the continuation bytes of a character the cut would split
+    for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80; ++k)
+        --cut;
+    return (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80 ? most : cut;
+}
+
 bool ReadTextLines(const wxString& path, wxArrayString& lines, std::size_t limit, const LineDecoder& decode,
-                   std::vector<TextEncoding>* encodings)
+                   std::vector<TextEncoding>* encodings, std::size_t lineLimit)
 {
     wxLogNull quiet;
     ReadOnlyFile file;
     std::string bytes;
     if (!file.Open(path) || !file.ReadMore(bytes, limit + 1) || bytes.size() > limit)
+        return false;
+    if (lineLimit != std::string::npos && !LinesWithin(bytes.data(), bytes.size(), lineLimit))
         return false;
     SplitLines(bytes.data(), bytes.size(), decode, lines, encodings);
     return true;
@@ -250,6 +286,7 @@ void TextFileLines::Reset()
     m_bytes.clear();
     m_bounds.clear();
     m_scanned = 0;
+    m_dropped = 0;
     m_complete = true;
     m_begun = false;
 }
@@ -286,11 +323,14 @@ bool TextFileLines::Fill() const
     if (m_complete)
         return false;
     const std::size_t have = m_bytes.size();
-    const std::size_t want = std::min(m_limit - have, std::max(kFirstTextPiece, have));
+    const std::size_t read = have + m_dropped;
+    // within a line of megabytes, pieces of a size that stays in the cache
+    const std::size_t want =
+        std::min(m_limit - read, std::max(kFirstTextPiece, m_dropped > 0 ? kLongLinePiece : have));
     if (m_bytes.capacity() < have + want)
         m_bytes.reserve(std::min(m_limit, std::max(have + want, 2 * m_bytes.capacity())));
     const bool ok = m_file.ReadMore(m_bytes, want);
-    if (!ok || m_file.AtEnd() || m_bytes.size() >= m_limit)
+    if (!ok || m_file.AtEnd() || m_bytes.size() + m_dropped >= m_limit)
     {
         m_complete = true;
         m_file.Close();
@@ -308,13 +348,31 @@ bool TextFileLines::Has(std::size_t i) const
         m_scanned = ByteOrderMarkLength(m_bytes.data(), m_bytes.size());
         m_begun = true;
     }
+    std::size_t searched = m_scanned;  // no line end before this
     while (m_bounds.size() <= i)
     {
-        const std::size_t end = LineEnd(m_bytes.data(), m_scanned, m_bytes.size());
+        std::size_t end = LineEnd(m_bytes.data(), searched, m_bytes.size());
         // a CR at the end of what has been read may be the first half of CR LF
         const bool whole = end < m_bytes.size() && (m_bytes[end] == '\n' || end + 1 < m_bytes.size());
-        if (!whole && Fill())
-            continue;
+        if (!whole)
+        {
+            // of a line longer than is ever looked at, the bytes past that
+            // (and past the one byte the cut looks at) are dropped as they
+            // come, so that it costs the reading and no more
+            if (m_lineLimit != std::string::npos && end == m_bytes.size() &&
+                end - m_scanned > m_lineLimit + 1 + kFirstTextPiece)
+            {
+                const std::size_t keep = m_scanned + m_lineLimit + 1;
+                m_dropped += m_bytes.size() - keep;
+                m_bytes.resize(keep);
+                end = keep;
+            }
+            if (Fill())
+            {
+                searched = end;
+                continue;
+            }
+        }
         if (end == m_scanned && end == m_bytes.size())
             return false;
         m_bounds.emplace_back(m_scanned, end - m_scanned);
@@ -322,6 +380,7 @@ bool TextFileLines::Has(std::size_t i) const
         if (next < m_bytes.size() && m_bytes[next] == '\r' && next + 1 < m_bytes.size() && m_bytes[next + 1] == '\n')
             ++next;
         m_scanned = std::min(next + 1, m_bytes.size());
+        searched = m_scanned;
     }
     return true;
 }
@@ -332,16 +391,22 @@ std::size_t TextFileLines::size() const
     return m_bounds.size();
 }
 
-wxString TextFileLines::Line(std::size_t i, TextEncoding* used) const
+std::size_t TextFileLines::Length(std::size_t i) const
 {
     Has(i);
-    return m_decode(m_bytes.data() + m_bounds[i].first, m_bounds[i].second, used);
+    return CutLine(m_bytes.data() + m_bounds[i].first, m_bounds[i].second, m_lineLimit);
+}
+
+wxString TextFileLines::Line(std::size_t i, TextEncoding* used) const
+{
+    const std::size_t length = Length(i);
+    return m_decode(m_bytes.data() + m_bounds[i].first, length, used);
 }
 
 TextEncoding TextFileLines::EncodingOf(std::size_t i) const
 {
-    Has(i);
-    return m_decode.EncodingOf(m_bytes.data() + m_bounds[i].first, m_bounds[i].second);
+    const std::size_t length = Length(i);
+    return m_decode.EncodingOf(m_bytes.data() + m_bounds[i].first, length);
 }
 
 wxUniChar TextFileLines::FirstChar(std::size_t i) const

@@ -220,12 +220,16 @@ TEST_F(Playlists, ReadersFollowTheCommentAndNameRules)
     EXPECT_EQ(frame->PlaylistSongList->GetCount(), 0u);
 }
 
-TEST_F(Playlists, SongLineWithNumberSignIsLostAfterSaveAndLoad)
+// A song line beginning with '#' would read back as a comment: it is not
+// written, and the report says so.
+TEST_F(Playlists, SongLineWithNumberSignIsLeftOutAndReported)
 {
     Fill(frame->PlaylistSongList, {"#1 : Hit", "A : T"});
-    wxTEST_DIALOG(WritePlaylist(wxS("P"), folder.Path(), frame->PlaylistSongList), ExpectReport(kSaved));
-    GetPlaylist(folder / "P.kvl", frame->PlaylistSongList);
-    EXPECT_EQ(Items(frame->PlaylistSongList), W({"A : T"}));
+    wxTEST_DIALOG(WritePlaylist(wxS("P"), folder.Path(), frame->PlaylistSongList),
+                  ExpectReport(U8("Die Playlist wurde gespeichert, aber 1 Songs konnten nicht gespeichert werden, "
+                                  "weil ihr Name mit # beginnt oder Steuerzeichen enth\xc3\xa4lt:\n#1 : Hit")));
+    EXPECT_EQ(Items(frame->PlaylistSongList), W({"#1 : Hit", "A : T"}));
+    EXPECT_EQ(ReadBytes(folder / "P.kvl"), NativeLines(PlaylistHeader("P", 1) + "A : T\n"));
 }
 
 TEST_F(Playlists, FolderListingTakesPlainVisiblePlaylistFilesOnly)
@@ -255,10 +259,14 @@ TEST_F(Playlists, ListingEndsAndSkipsPipesAndHugeFiles)
 {
     WriteBytes(folder / "ok.kvl", "#Name: OK\nA : 1\n");
     MakePipe(folder / "pipe.kvl");
-    for (const char* big : {"max.kvl", "over.kvl"})
-        WriteBytes(folder / big, std::string("#Name: ") + big + "\nA : 1\n");
-    ExtendFile(folder / "max.kvl", 64LL << 20);
-    ExtendFile(folder / "over.kvl", (64LL << 20) + 1);
+    // 64 MiB of short lines
+    std::string lines = "#Name: max.kvl\n";
+    lines += std::string((64 << 20) - lines.size() - 1, 'A');
+    for (size_t at = 16; at < lines.size(); at += 1024)
+        lines[at] = '\n';
+    lines += '\n';
+    WriteBytes(folder / "max.kvl", lines);
+    WriteBytes(folder / "over.kvl", lines + "A");
     const ChildOutcome listing = RunInChild(
         [&] {
             wxArrayString names = ListPlaylistNames(folder.Path());
@@ -476,8 +484,8 @@ TEST(PlaylistFile, LinesAndPath)
     wxString path;
     EXPECT_TRUE(PlaylistPath(wxS("/f"), wxS(" a b "), path));
     EXPECT_EQ(path, wxString(wxS("/f")) + wxFILE_SEP_PATH + wxS(" a b .kvl"));
-    EXPECT_TRUE(PlaylistPath(wxS("/f/"), wxS(".."), path));
-    EXPECT_EQ(path, wxString(wxS("/f/")) + wxFILE_SEP_PATH + wxS("...kvl"));
+    EXPECT_TRUE(PlaylistPath(wxS("/f/"), wxS("a.."), path));
+    EXPECT_EQ(path, wxString(wxS("/f/")) + wxFILE_SEP_PATH + wxS("a...kvl"));
     EXPECT_FALSE(PlaylistPath(wxS("/f"), wxS("a/b"), path));
     EXPECT_EQ(PlaylistHeadingText(wxString(), 1), wxS("   Playlist \"\" (1 Songs):"));
 }
