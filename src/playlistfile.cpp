@@ -163,8 +163,5 @@ PlaylistFileStatus RemovePlaylistFile(const wxString& folder, const wxString& na
     wxString path;
     if (!PlaylistPath(folder, name, path))
         return PlaylistFileStatus::BadName;
-    wxLogNull quiet;
-    if (!wxFileExists(path) || !wxRemoveFile(path))
-        return PlaylistFileStatus::Failed;
-    return PlaylistFileStatus::Done;
+    return RemoveFileOrLink(path) ? PlaylistFileStatus::Done : PlaylistFileStatus::Failed;
 }
