@@ -6,6 +6,7 @@
 #include <wx/textbuf.h>
 
 #include "lineorigin.h"
+#include "nameorder.h"
 #include "safefile.h"
 #include "textdecode.h"
 #include "textread.h"
@@ -105,8 +106,12 @@ wxArrayString ListPlaylistNames(const wxString& folder)
     wxDir dir(folder);
     if (!dir.IsOpened())
         return names;
+    wxArrayString files;
     wxString file;
     for (bool more = dir.GetFirst(&file, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&file))
+        files.Add(file);
+    SortNames(files);
+    for (const wxString& file : files)
     {
         wxArrayString lines;
         wxString name;
