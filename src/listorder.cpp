@@ -1,5 +1,7 @@
 #include "listorder.h"
 
+#include <cstring>
+
 #ifdef __WINDOWS__
 #include <wx/msw/wrapwin.h>
 #else
@@ -11,10 +13,11 @@ namespace
 // Keys made of any bytes but zero and one, in the same order: a byte up to
 // two becomes two, the first of them two. One then parts artist from title
 // and comes before any byte of a longer artist's key.
-void AppendEscaped(std::string& to, const std::string& key)
+void AppendEscaped(std::string& to, const char* key, std::size_t length)
 {
-    for (const char c : key)
+    for (std::size_t i = 0; i < length; ++i)
     {
+        const char c = key[i];
         const unsigned char b = static_cast<unsigned char>(c);
         if (b <= 2)
         {
@@ -25,6 +28,18 @@ void AppendEscaped(std::string& to, const std::string& key)
             to += c;
     }
 }
+
+#ifdef __WINDOWS__
+void AppendEscaped(std::string& to, const std::string& key)
+{
+    AppendEscaped(to, key.data(), key.size());
+}
+#else
+void AppendEscaped(std::string& to, const char* key)
+{
+    AppendEscaped(to, key, std::strlen(key));
+}
+#endif
 }
 
 std::string CollationKey(const wxString& text)
@@ -54,9 +69,10 @@ std::string CollationKey(const wxString& text)
 
 std::string ListSortKey(const wxString& label)
 {
+    std::string key;
+#ifdef __WINDOWS__
     static const wxString separator = wxS(" : ");
     const size_t at = label.find(separator);
-    std::string key;
     if (at == wxString::npos)
     {
         AppendEscaped(key, CollationKey(label));
@@ -65,5 +81,23 @@ std::string ListSortKey(const wxString& label)
     AppendEscaped(key, CollationKey(label.substr(0, at)));
     key += '\x01';
     AppendEscaped(key, CollationKey(label.substr(at + separator.length())));
+#else
+    // folded once; folding leaves " : " as it is
+    gchar* folded = g_utf8_casefold(label.utf8_str(), -1);
+    const char* const separator = std::strstr(folded, " : ");
+    const gssize artistLength = separator ? separator - folded : -1;
+    gchar* artist = g_utf8_collate_key(folded, artistLength);
+    key.reserve(2 * std::strlen(artist) + 2);
+    AppendEscaped(key, artist);
+    g_free(artist);
+    if (separator)
+    {
+        gchar* title = g_utf8_collate_key(separator + 3, -1);
+        key += '\x01';
+        AppendEscaped(key, title);
+        g_free(title);
+    }
+    g_free(folded);
+#endif
     return key;
 }
