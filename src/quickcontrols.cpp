@@ -4,6 +4,10 @@
 #include <cstring>
 #include <numeric>
 
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
+
 #ifdef __WXGTK__
 #include <cmath>
 

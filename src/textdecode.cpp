@@ -226,6 +226,7 @@ bool LocaleIsAscii()
     return false;
 }
 
+#ifndef __WINDOWS__
 namespace
 {
 // A plain C or POSIX locale names no encoding for text beyond ASCII: its
@@ -235,6 +236,7 @@ bool TextIsUtf8()
     return LocaleIsUtf8() || LocaleIsAscii();
 }
 }
+#endif
 
 LineDecoder LineDecoder::ForLocale()
 {

@@ -35,6 +35,10 @@ class PlainLocale : public FrameTest, public ::testing::WithParamInterface<const
 TEST_P(PlainLocale, ReadsLinesAsUtf8OrWindows1252AndWritesTypedNamesInUtf8)
 {
     CharacterLocale locale(GetParam());
+#ifdef _WIN32
+    if (!locale.Set())
+        GTEST_SKIP() << "no locale " << GetParam() << " here";
+#endif
     ASSERT_TRUE(locale.Set());
 #ifdef __UNIX__
     EXPECT_TRUE(LocaleIsAscii());

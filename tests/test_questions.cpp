@@ -198,11 +198,11 @@ protected:
         Send(id);
         wxYield();
 #ifdef __WXMSW__
-        for (const std::string& caption : answers.captions)
-            if (caption == "Wirklich entfernen?" || caption == "Wirklich speichern?" ||
-                caption == "\xc3\x84nderungen verwerfen?")
-                if (m_escape)
-                    EXPECT_TRUE(answers.escapeLeftBoxOpen) << caption;
+        // Escape left the question open, and Return then answered it
+        if (m_escape && !answers.captions.empty())
+        {
+            EXPECT_TRUE(answers.escapeLeftBoxOpen) << answers.captions[0];
+        }
 #endif
         return answers.captions;
     }
