@@ -192,8 +192,9 @@ void QuickChoice::DoClear()
 #endif
 
 QuickCheckListBox::QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style)
-    : wxCheckListBox(parent, id, wxDefaultPosition, size, 0, nullptr, style)
 {
+    // made here, not by the base's constructor, so that it asks this class for its style
+    Create(parent, id, wxDefaultPosition, size, 0, nullptr, style);
 #ifdef __WXGTK__
     // the check box column has a fixed width already
     GtkTreeViewColumn* text = TextColumn(m_treeview);

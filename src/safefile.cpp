@@ -371,7 +371,23 @@ bool RemoveFileOrLink(const wxString& path)
                                             : S_ISREG(link.st_mode);
     return file && unlink(name.c_str()) == 0;
 #else
-    return wxFileExists(path) && wxRemoveFile(path);
+    const std::wstring name = SystemPath(path);
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && DeleteFileW(name.c_str());
+    // the link itself, opened as such and gone when closed; a link to a
+    // folder is no playlist file
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    Handle link(CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.Ok())
+        return false;
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &dispose, sizeof(dispose)) && link.Close();
 #endif
 }
 
