@@ -401,16 +401,20 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& WXUNUSED(event))
     else
         PlaylistSongList->Clear();
     m_playlistChanged = false;
+    m_listFrom = name;
+    m_listFromKnown = true;
     ShowPlaylistHeading();
 }
 
 void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const wxString name = PlaylistChoice->GetStringSelection();
+    // Enter must not write a list into another playlist's file
+    const long style = wxYES_NO | wxICON_QUESTION | (m_listFromKnown && name == m_listFrom ? 0 : wxNO_DEFAULT);
     const int answer = wxMessageBox(wxS("Soll die Playlist ") + name +
                                         wxS(" wirklich gespeichert werden? \nDer Inhalt wird dabei komplett ")
                                         wxS("\u00fcberschrieben!"),
-                                    wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION, nullptr);
+                                    wxS("Wirklich speichern?"), style, nullptr);
     if (answer == wxYES)
     {
         // songs the file could not hold are still only in the list
@@ -439,6 +443,8 @@ void MyFrame::OnNewPlaylist(wxCommandEvent& WXUNUSED(event))
     PlaylistChoice->Select(static_cast<int>(PlaylistChoice->GetCount()) - 1);
     EnablePlaylistButtons(true);
     m_playlistChanged = false;
+    m_listFrom = name;
+    m_listFromKnown = true;
     ShowPlaylistHeading();
 }
 
@@ -499,7 +505,8 @@ bool MyFrame::MayDropPlaylistChanges()
         return true;
     return wxMessageBox(wxS("Die Playlist wurde ge\u00e4ndert und ist noch nicht gespeichert.\n\u00c4nderungen ")
                         wxS("verwerfen?"),
-                        wxS("\u00c4nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+                        wxS("\u00c4nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT,
+                        nullptr) == wxYES;
 }
 
 void MyFrame::ShowPlaylistHeading()

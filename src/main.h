@@ -92,6 +92,9 @@ private:
 
     // the playlist list holds edits that no save or load has caught up with
     bool m_playlistChanged = false;
+    // the playlist the list was last loaded from or created as
+    wxString m_listFrom;
+    bool m_listFromKnown = false;
 
     wxDECLARE_EVENT_TABLE();
 };

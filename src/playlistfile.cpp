@@ -6,6 +6,7 @@
 #include <wx/textbuf.h>
 
 #include "lineorigin.h"
+#include "nameorder.h"
 #include "safefile.h"
 #include "textdecode.h"
 #include "textread.h"
@@ -126,8 +127,12 @@ wxArrayString ListPlaylistNames(const wxString& folder)
     wxDir dir(folder);
     if (!dir.IsOpened())
         return names;
+    wxArrayString files;
     wxString file;
     for (bool more = dir.GetFirst(&file, wxS("*.kvl"), wxDIR_FILES); more; more = dir.GetNext(&file))
+        files.Add(file);
+    SortNames(files);
+    for (const wxString& file : files)
     {
         wxArrayString lines;
         wxString name;
@@ -194,8 +199,5 @@ PlaylistFileStatus RemovePlaylistFile(const wxString& folder, const wxString& na
     wxString path;
     if (!PlaylistPath(folder, name, path))
         return PlaylistFileStatus::BadName;
-    wxLogNull quiet;
-    if (!wxFileExists(path) || !wxRemoveFile(path))
-        return PlaylistFileStatus::Failed;
-    return PlaylistFileStatus::Done;
+    return RemoveFileOrLink(path) ? PlaylistFileStatus::Done : PlaylistFileStatus::Failed;
 }

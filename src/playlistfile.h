@@ -53,7 +53,7 @@ bool ReadPlaylistFile(const wxString& path, wxArrayString& lines);
 bool ReadPlaylistSongs(const wxString& path, wxArrayString& songs);
 
 // The names of the playlist files ("*.kvl", plain and visible, directly in
-// the folder) in listing order; files without a name line give none.
+// the folder) in name order (nameorder.h); files without a name line give none.
 wxArrayString ListPlaylistNames(const wxString& folder);
 
 // Replaces the playlist's file by the header and the songs once they are

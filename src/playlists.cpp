@@ -173,7 +173,7 @@ bool DeletePlaylist(wxString name, wxString folder)
     const int answer = wxMessageBox(wxS("Soll die Playlist ") + name +
                                         wxS(" wirklich gel\u00f6scht werden? \nDie Datei wird dabei ")
                                         wxS("unwiederruflich von der Festplatte entfernt!"),
-                                    wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION, nullptr);
+                                    wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, nullptr);
     if (answer != wxYES)
         return false;
     const bool removed = RemovePlaylistFile(folder, name) == PlaylistFileStatus::Done;

@@ -1,7 +1,12 @@
 #include "quickcontrols.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
 
 #ifdef __WXGTK__
 #include <cmath>
@@ -20,22 +25,6 @@ GtkTreeViewColumn* TextColumn(GtkTreeView* view)
 }
 }
 #endif
-
-std::string ListSortKey(const wxString& text)
-{
-#ifdef __WXGTK__
-    // as the toolkit's sorted list keys its rows
-    gchar* folded = g_utf8_casefold(text.utf8_str(), -1);
-    gchar* key = g_utf8_collate_key(folded, -1);
-    std::string result(key);
-    g_free(key);
-    g_free(folded);
-    return result;
-#else
-    (void)text;
-    return std::string();  // the list sorts by itself; any order will do
-#endif
-}
 
 void MoveStrings(std::deque<wxString>& from, wxArrayString& to)
 {
@@ -71,15 +60,22 @@ void SortedEntries::AppendTo(wxCheckListBox* list)
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return m_keys[a] < m_keys[b]; });
     wxArrayString entries;
+    std::vector<std::string> keys;
     entries.reserve(order.size());
+    keys.reserve(order.size());
     for (size_t i : order)
     {
         entries.Add(wxString());
         entries.Last().swap(m_entries[i]);
+        keys.push_back(std::move(m_keys[i]));
     }
     m_entries.clear();
     m_keys.clear();
-    if (!entries.empty())
+    if (entries.empty())
+        return;
+    if (auto* quick = dynamic_cast<QuickCheckListBox*>(list))
+        quick->AppendWithKeys(entries, keys);
+    else
         list->Append(entries);
 }
 
@@ -313,16 +309,139 @@ void QuickChoice::DoClear()
 #endif
 
 QuickCheckListBox::QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style)
-    : wxCheckListBox(parent, id, wxDefaultPosition, size, 0, nullptr, style)
 {
+    // made here, not by the base's constructor, so that it asks this class for its style
+    Create(parent, id, wxDefaultPosition, size, 0, nullptr, style);
 #ifdef __WXGTK__
     // the check box column has a fixed width already
     GtkTreeViewColumn* text = TextColumn(m_treeview);
     gtk_tree_view_column_set_sizing(text, GTK_TREE_VIEW_COLUMN_FIXED);
     gtk_tree_view_column_set_fixed_width(text, 1);
     gtk_tree_view_set_fixed_height_mode(m_treeview, TRUE);
+    if (HasFlag(wxLB_SORT))
+        gtk_tree_sortable_set_sort_func(GTK_TREE_SORTABLE(m_liststore), kEntryColumn, &QuickCheckListBox::CompareRows,
+                                        this, nullptr);
 #endif
 }
+
+void QuickCheckListBox::AppendWithKeys(const wxArrayString& entries, std::vector<std::string>& keys)
+{
+    m_givenKeys = &keys;
+    m_nextKey = 0;
+    Append(entries);
+    m_givenKeys = nullptr;
+}
+
+std::string QuickCheckListBox::TakeKey(const wxString& item)
+{
+    if (m_givenKeys && m_nextKey < m_givenKeys->size())
+        return std::move((*m_givenKeys)[m_nextKey++]);
+    return ListSortKey(item);
+}
+
+#ifdef __WXGTK__
+namespace
+{
+GQuark KeyQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("dzz-sort-key");
+    return quark;
+}
+}
+
+// The rows' own key, kept with each row's entry; a new row has none until
+// it is compared first, and then takes the key its insertion brought.
+const char* QuickCheckListBox::KeyOf(GtkTreeModel* model, GtkTreeIter* iter)
+{
+    GObject* entry = nullptr;
+    gtk_tree_model_get(model, iter, kEntryColumn, &entry, -1);
+    if (!entry)
+        return "";
+    auto* key = static_cast<const char*>(g_object_get_qdata(entry, KeyQuark()));
+    if (!key)
+    {
+        char* made = g_strdup(m_pendingKey.c_str());
+        g_object_set_qdata_full(entry, KeyQuark(), made, g_free);
+        m_pendingKey.clear();
+        m_pendingTaken = true;
+        key = made;
+    }
+    g_object_unref(entry);
+    return key;
+}
+
+// As the toolkit's own comparison answers: 1 where a does not come before
+// b, else 0. GTK places a row that belongs after the last one with a
+// single comparison then, and a row equal to others before them.
+int QuickCheckListBox::CompareRows(GtkTreeModel* model, GtkTreeIter* a, GtkTreeIter* b, void* list)
+{
+    auto* self = static_cast<QuickCheckListBox*>(list);
+    return std::strcmp(self->KeyOf(model, a), self->KeyOf(model, b)) >= 0;
+}
+
+int QuickCheckListBox::DoInsertOneItem(const wxString& item, unsigned int pos)
+{
+    if (!HasFlag(wxLB_SORT))
+        return wxCheckListBox::DoInsertOneItem(item, pos);
+    m_pendingKey = TakeKey(item);
+    m_pendingTaken = false;
+    const int at = wxCheckListBox::DoInsertOneItem(item, pos);
+    if (!m_pendingTaken && at >= 0)
+    {
+        // the first row: nothing to compare it with
+        if (auto* entry = reinterpret_cast<GObject*>(GTKGetEntry(static_cast<unsigned>(at))))
+            if (!g_object_get_qdata(entry, KeyQuark()))
+                g_object_set_qdata_full(entry, KeyQuark(), g_strdup(m_pendingKey.c_str()), g_free);
+    }
+    m_pendingKey.clear();
+    return at;
+}
+#endif
+
+#ifdef __WXMSW__
+// The system's sorted list box orders by its own rule: the rows are placed
+// here instead, each before the first row whose key is not below its own,
+// as GTK places them.
+WXDWORD QuickCheckListBox::MSWGetStyle(long style, WXDWORD* exstyle) const
+{
+    return wxCheckListBox::MSWGetStyle(style, exstyle) & ~static_cast<WXDWORD>(LBS_SORT);
+}
+
+int QuickCheckListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                                     wxClientDataType type)
+{
+    if (!HasFlag(wxLB_SORT))
+    {
+        m_keys.insert(m_keys.begin() + pos, items.GetCount(), std::string());
+        return wxCheckListBox::DoInsertItems(items, pos, clientData, type);
+    }
+    BulkListChange bulk(this);
+    int last = wxNOT_FOUND;
+    for (unsigned int i = 0; i < items.GetCount(); ++i)
+    {
+        std::string key = TakeKey(items[i]);
+        const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        const unsigned int n = static_cast<unsigned int>(at - m_keys.begin());
+        m_keys.insert(at, std::move(key));
+        void* data = clientData ? clientData[i] : nullptr;
+        last = wxCheckListBox::DoInsertItems(wxArrayStringsAdapter(items[i]), n, clientData ? &data : nullptr, type);
+    }
+    return last;
+}
+
+void QuickCheckListBox::DoDeleteOneItem(unsigned int n)
+{
+    if (n < m_keys.size())
+        m_keys.erase(m_keys.begin() + n);
+    wxCheckListBox::DoDeleteOneItem(n);
+}
+
+void QuickCheckListBox::DoClear()
+{
+    m_keys.clear();
+    wxCheckListBox::DoClear();
+}
+#endif
 
 #ifdef __WXGTK__
 int QuickCheckListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,

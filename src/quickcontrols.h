@@ -11,6 +11,8 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 
+#include "listorder.h"
+
 // The text as the controls' FindString compares it: whole, ignoring case,
 // letter by letter; equal keys, equal texts to FindString.
 std::wstring FoldCase(const wxString& text);
@@ -77,28 +79,56 @@ private:
 // one line and the list is as wide as its widest entry, estimated from the
 // widths of its characters, so that no row needs measuring; many entries at
 // once are added while the list's view is detached from its rows.
+//
+// Sorted, it orders its rows by ListSortKey (listorder.h), artist first:
+// on GTK by its own comparison of the rows, on Windows by placing each row
+// itself.
 class QuickCheckListBox : public wxCheckListBox
 {
 public:
     QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
 
-#ifdef __WXGTK__
+    // entries whose keys are made already, one for each, in order
+    void AppendWithKeys(const wxArrayString& entries, std::vector<std::string>& keys);
+
 protected:
+#ifdef __WXGTK__
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
                       wxClientDataType type) override;
+    int DoInsertOneItem(const wxString& item, unsigned int pos) override;
     void DoClear() override;
+#endif
+#ifdef __WXMSW__
+    WXDWORD MSWGetStyle(long style, WXDWORD* exstyle) const override;
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoDeleteOneItem(unsigned int n) override;
+    void DoClear() override;
+#endif
 
 private:
+    // the given key of the entry being added, or one made now
+    std::string TakeKey(const wxString& item);
+
+    std::vector<std::string>* m_givenKeys = nullptr;
+    size_t m_nextKey = 0;
+
+#ifdef __WXGTK__
+    static constexpr int kEntryColumn = 1;  // after the check boxes
+    static int CompareRows(struct _GtkTreeModel* model, struct _GtkTreeIter* a, struct _GtkTreeIter* b, void* list);
+    const char* KeyOf(struct _GtkTreeModel* model, struct _GtkTreeIter* iter);
     void Widen(const wxArrayStringsAdapter& items);
     double CharWidth(wxUniChar c);
 
+    std::string m_pendingKey;
+    bool m_pendingTaken = false;
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
 #endif
+#ifdef __WXMSW__
+    std::vector<std::string> m_keys;  // of the rows, in their order
+#endif
 };
-
-// The key a sorted check list orders its entries by, compared as bytes.
-std::string ListSortKey(const wxString& text);
 
 // Entries for a sorted check list, gathered by the thousand, each with its
 // key (made where it is cheapest, on any thread), and appended at once in

@@ -44,25 +44,36 @@ bool Unsupported(int error)
     return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
 }
 
-// A link is written through: its target gets the new content, and the link
-// stays a link. Empty for a link that leads nowhere.
-std::string WriteTarget(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved))
-        return resolved;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return std::string();
-    return path;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link is written through: its target gets the new content, and the link
+// stays a link. A link to a file not yet there leads to where the file is
+// made. Empty for a loop of links.
+std::string WriteTarget(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved))
+        return resolved;
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(at.c_str(), &target[0], target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            return std::string();
+        target.resize(static_cast<std::size_t>(n));
+        at = target[0] == '/' ? target : FolderOf(at) + "/" + target;
+    }
+    return std::string();
 }
 
 bool WriteAll(int fd, const void* data, std::size_t length)
@@ -402,6 +413,40 @@ bool CreateFileExclusively(const wxString& pathText, const void* data, std::size
     return ok;
 }
 #endif
+
+bool RemoveFileOrLink(const wxString& path)
+{
+    wxLogNull quiet;
+#ifdef __UNIX__
+    const std::string name(path.fn_str());
+    struct stat link;
+    struct stat target;
+    if (name.empty() || lstat(name.c_str(), &link) != 0)
+        return false;
+    // a link to a folder or a device is no playlist file
+    const bool file = S_ISLNK(link.st_mode) ? stat(name.c_str(), &target) != 0 || S_ISREG(target.st_mode)
+                                            : S_ISREG(link.st_mode);
+    return file && unlink(name.c_str()) == 0;
+#else
+    const std::wstring name = SystemPath(path);
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && DeleteFileW(name.c_str());
+    // the link itself, opened as such and gone when closed; a link to a
+    // folder is no playlist file
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    Handle link(CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.Ok())
+        return false;
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &dispose, sizeof(dispose)) && link.Close();
+#endif
+}
 
 wxString JoinPath(const wxString& folder, const wxString& name)
 {

@@ -27,6 +27,10 @@ bool ReplaceFileContents(const wxString& path, const void* data, std::size_t len
 // then the result is false. Quiet.
 bool CreateFileExclusively(const wxString& path, const void* data, std::size_t length);
 
+// Removes a file, or a link that leads to a file or nowhere: the link
+// itself, never what it leads to. Quiet.
+bool RemoveFileOrLink(const wxString& path);
+
 // folder, the platform's path separator, name: joined as plain text.
 wxString JoinPath(const wxString& folder, const wxString& name);
 

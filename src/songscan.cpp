@@ -20,6 +20,7 @@
 
 #include <wx/log.h>
 
+#include "nameorder.h"
 #include "safefile.h"
 #include "textread.h"
 
@@ -35,6 +36,35 @@
 
 namespace
 {
+// The names of one folder in the order it is read in.
+#ifdef __UNIX__
+void SortByName(std::vector<std::string>& names)
+{
+    if (names.size() < 2)
+        return;
+    std::vector<std::pair<std::u16string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+    {
+        keyed.emplace_back(NameUnits(name.data(), name.size()), std::string());
+        keyed.back().second.swap(name);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int order = CompareNames(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;  // two byte names read alike
+    });
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i].swap(keyed[i].second);
+}
+#else
+void SortByName(std::vector<std::wstring>& names)
+{
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareNames(a.data(), a.size(), b.data(), b.size()) < 0;
+    });
+}
+#endif
+
 // Song files opened by the walk, in its order, for one reader to judge.
 struct Job
 {
@@ -537,6 +567,7 @@ int OpenFolderAt(int folder, const char* name)
 // notes its subfolders for the walk to enter later.
 void SongScan::List(Frame& frame, bool readFiles)
 {
+    std::vector<std::string> songs;
     FolderEntries entries(frame.fd, m_entryBuffer);
     while (const FolderEntry* entry = entries.Next())
     {
@@ -549,16 +580,17 @@ void SongScan::List(Frame& frame, bool readFiles)
             continue;
         const Kind kind = KindOf(frame.fd, entry);
         if (kind == Kind::Folder)
-        {
             frame.subfolders.emplace_back(entry->d_name);
-        }
         else if (kind == Kind::File && songName)
-        {
-            ReadOnlyFile file;
-            if (file.OpenAt(frame.fd, entry->d_name) ||
-                (HandlesFreed() && file.OpenAt(frame.fd, entry->d_name)))
-                AddFile(std::move(file));
-        }
+            songs.emplace_back(entry->d_name);
+    }
+    SortByName(songs);
+    SortByName(frame.subfolders);
+    for (const std::string& name : songs)
+    {
+        ReadOnlyFile file;
+        if (file.OpenAt(frame.fd, name.c_str()) || (HandlesFreed() && file.OpenAt(frame.fd, name.c_str())))
+            AddFile(std::move(file));
     }
 }
 
@@ -713,6 +745,7 @@ bool SongScan::Enter(const std::wstring& path)
 // Hidden and system entries are passed over, as the toolkit's listing does.
 void SongScan::List(Frame& frame, bool readFiles)
 {
+    std::vector<std::wstring> songs;
     WIN32_FIND_DATAW entry;
     const HANDLE find = FindFirstFileExW(SystemChild(m_path, L"*").c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -726,17 +759,22 @@ void SongScan::List(Frame& frame, bool readFiles)
         if (IsDotOrDotDot(entry.cFileName) || (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
             continue;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        {
             frame.subfolders.emplace_back(entry.cFileName);
-        }
         else if (readFiles && IsSongFileName(entry.cFileName))
-        {
-            ReadOnlyFile file;
-            if (file.OpenSystemPath(SystemChild(m_path, entry.cFileName).c_str()))
-                AddFile(std::move(file));
-        }
+            songs.emplace_back(entry.cFileName);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
+    // Wine lists in the order of the host's file system
+    SortByName(songs);
+    SortByName(frame.subfolders);
+    for (const std::wstring& name : songs)
+    {
+        if (Stopped())
+            break;
+        ReadOnlyFile file;
+        if (file.OpenSystemPath(SystemChild(m_path, name.c_str()).c_str()))
+            AddFile(std::move(file));
+    }
 }
 
 // Folders are reached by path, so no folder stays open while the walk goes

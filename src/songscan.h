@@ -40,6 +40,7 @@ public:
 // Reads the "*.txt" files of every subfolder of the folder, at any depth,
 // depth first: a folder's own files before its subfolders, a subfolder's
 // whole tree before its next sibling; the folder's own files are not read.
+// Each folder's files and subfolders are taken in name order (nameorder.h).
 // Hidden entries are passed over, and each folder is entered at most once,
 // however many links lead to it. Few folders are open at any depth, and a
 // file is read no further than its header is judged. False when the

@@ -9,6 +9,9 @@
 
 #ifdef __WINDOWS__
 #include <wx/msw/wrapwin.h>
+#else
+#include <langinfo.h>
+#include <strings.h>
 #endif
 
 namespace
@@ -210,12 +213,37 @@ bool LocaleIsUtf8()
     return wxString(probe, wxConvLibc, 2) == wxString(wxS("\u00e4"));
 }
 
+bool LocaleIsAscii()
+{
+#ifdef __UNIX__
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset)
+        return false;
+    for (const char* ascii : {"ANSI_X3.4-1968", "ASCII", "US-ASCII"})
+        if (!strcasecmp(codeset, ascii))
+            return true;
+#endif
+    return false;
+}
+
+#ifndef __WINDOWS__
+namespace
+{
+// A plain C or POSIX locale names no encoding for text beyond ASCII: its
+// files are read and written as under a UTF-8 locale.
+bool TextIsUtf8()
+{
+    return LocaleIsUtf8() || LocaleIsAscii();
+}
+}
+#endif
+
 LineDecoder LineDecoder::ForLocale()
 {
 #ifdef __WINDOWS__
     return LineDecoder(true);
 #else
-    return LineDecoder(LocaleIsUtf8());
+    return LineDecoder(TextIsUtf8());
 #endif
 }
 
@@ -313,7 +341,7 @@ std::string EncodeTyped(const wxString& text)
     if (EncodeFallback(text, bytes))
         return bytes;
 #else
-    if (!LocaleIsUtf8() && EncodeLocale(text, bytes))
+    if (!TextIsUtf8() && EncodeLocale(text, bytes))
         return bytes;
 #endif
     return Utf8Of(text);

@@ -30,11 +30,14 @@ bool EncodeCodePage(unsigned int codePage, const wxString& text, std::string& by
 
 // Whether the C library's conversion is UTF-8 at this moment.
 bool LocaleIsUtf8();
+// Whether the C library's character set is ASCII alone (C, POSIX).
+bool LocaleIsAscii();
 
 // Decides per line: a line that is valid UTF-8 is UTF-8, any other line is
 // read by DecodeFallback, so one stray byte garbles one line, not a file.
-// Under a locale whose encoding is not UTF-8, song and playlist lines are
-// tried in that encoding first; Windows reads as a UTF-8 locale does.
+// Under a locale whose encoding is neither UTF-8 nor plain ASCII, song and
+// playlist lines are tried in that encoding first; Windows, and the C and
+// POSIX locales, read as a UTF-8 locale does.
 // Copies may be used on several threads.
 class LineDecoder
 {
@@ -64,8 +67,8 @@ bool EncodeFallback(const wxString& text, std::string& bytes);
 std::string EncodeAs(TextEncoding encoding, const wxString& text);
 
 // Text the user typed: in the system's encoding for text files (the C
-// library's, or UTF-8 where that is UTF-8), or in UTF-8 where that cannot
-// hold it.
+// library's, or UTF-8 where that is UTF-8 or plain ASCII), or in UTF-8
+// where that cannot hold it.
 std::string EncodeTyped(const wxString& text);
 
 #endif

@@ -36,10 +36,12 @@ std::string Describe(const Area& a)
 const wxString kSaveQuestionTail = U8(" wirklich gespeichert werden? \nDer Inhalt wird dabei komplett \xc3\xbc" "berschrieben!");
 const wxString kNothingFound = U8("In dem ausgew\xc3\xa4hlten Verzeichnis befanden sich keine Cantavo Playlisten!");
 
-ExpectMessage SaveQuestion(const char* name, int answer)
+// loaded: the list was last loaded from or created as that playlist, so
+// Enter may mean Yes
+ExpectMessage SaveQuestion(const char* name, int answer, bool loaded = true)
 {
     return ExpectMessage(wxS("Soll die Playlist ") + U8(name) + kSaveQuestionTail, wxS("Wirklich speichern?"),
-                         wxYES_NO | wxICON_QUESTION, answer);
+                         wxYES_NO | wxICON_QUESTION | (loaded ? 0 : wxNO_DEFAULT), answer);
 }
 
 class Commands : public FrameTest
@@ -144,7 +146,7 @@ TEST_F(Commands, SaveAsksAndWritesEveryEntryOfTheList)
 
     // the entries of one playlist saved under another selected name
     frame->PlaylistChoice->SetStringSelection(wxS("Zeta"));
-    wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES),
+    wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES, false),
                   ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
     EXPECT_EQ(ReadBytes(folder / "Zeta.kvl"),
               NativeLines("######################################\n#Cantavo Playlist Format v1.0\n#Playlist \"Zeta\" "
@@ -157,7 +159,7 @@ TEST_F(Commands, SaveAsksAndWritesEveryEntryOfTheList)
     // an edited folder field counts at once
     ScratchDir other;
     frame->PlaylistFolderText->SetValue(other.Path());
-    wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES),
+    wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion("Zeta", wxYES, false),
                   ExpectReport(wxS("Playlist erfolgreich gespeichert!")));
     EXPECT_TRUE(Exists(other / "Zeta.kvl"));
 }
@@ -341,7 +343,7 @@ const wxString kDropCaption = U8("\xc3\x84nderungen verwerfen?");
 
 ExpectMessage DropQuestion(int answer)
 {
-    return ExpectMessage(kDropQuestion, kDropCaption, wxYES_NO | wxICON_QUESTION, answer);
+    return ExpectMessage(kDropQuestion, kDropCaption, wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, answer);
 }
 
 ExpectMessage AddReport(int added, int present)

@@ -180,7 +180,7 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
     wxTEST_DIALOG(Click(idNewPlaylist, [&] { return frame->PlaylistChoice->GetCount() == 2; }),
                   ExpectMessage(U8("Die Playlist wurde ge\xc3\xa4ndert und ist noch nicht gespeichert.\n\xc3\x84nderungen "
                                    "verwerfen?"),
-                                U8("\xc3\x84nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION, wxYES),
+                                U8("\xc3\x84nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, wxYES),
                   ExpectTextEntry(wxS("Party Mix"), wxID_OK),
                   ExpectReport(wxS("Die Playlist \"Party Mix\" wurde erstellt, ist allerdings noch leer!\nSongs ")
                                wxS("werden erst nach klick auf \"Playlist speichern\" gespeichert.")));
@@ -215,7 +215,7 @@ TEST_F(EndToEnd, FromSongFolderToSavedPlaylistAndBack)
     wxTEST_DIALOG(Click(idDeletePlaylist, [&] { return frame->PlaylistChoice->GetCount() == 0; }),
                   ExpectMessage(U8("Soll die Playlist Party Mix wirklich gel\xc3\xb6scht werden? \nDie Datei wird "
                                    "dabei unwiederruflich von der Festplatte entfernt!"),
-                                wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION, wxYES),
+                                wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, wxYES),
                   ExpectReport(U8("Die Playlist \"Party Mix\" wurde erfolgreich von der Festplatte gel\xc3\xb6scht!")));
     EXPECT_FALSE(Exists(playlists / "Party Mix.kvl"));
     EXPECT_FALSE(frame->LoadPlaylistButton->IsEnabled());

@@ -313,8 +313,7 @@ TEST(SortedLists, FollowTheCollationOfAGermanOrEnglishLocale)
         GTEST_SKIP() << "collation " << collate << "; run under de_DE.UTF-8 or en_US.UTF-8";
 #endif
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("t"));
-    wxCheckListBox* list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                              wxLB_SORT | wxLB_HSCROLL);
+    wxCheckListBox* list = new QuickCheckListBox(frame, wxID_ANY, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL);
     for (const char* label : {"Zorro : 1", "\xc3\xbc" "bermut : 2", "Oskar : 3", "anna : 4", "\xc3\x96" "mer Kr\xc3\xbc"
                               "ger : 5", "Bert : 6", "Ulf : 7"})
         list->Append(U8(label));
@@ -343,7 +342,7 @@ TEST(SortedLists, ManyAtOnceEndAsOneAtATime)
 
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("t"));
     const auto oneByOne = [&](const std::vector<wxString>& first, const std::vector<wxString>& then) {
-        wxCheckListBox plain(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SORT);
+        QuickCheckListBox plain(frame, wxID_ANY, wxDefaultSize, wxLB_SORT);
         for (const auto* part : {&first, &then})
             for (const wxString& label : *part)
                 plain.Append(label);

@@ -169,10 +169,12 @@ const WhereCase kWhereCases[] = {
     {"no settings file, folder the user may not write", false, 0555, -1, false, false},
     {"settings file through a link", false, 0755, 0644, true, true},
     {"read-only settings file through a link", false, 0755, 0444, true, false},
+    {"settings file through a link to a file not yet there", false, 0755, -1, true, true},
     {"playlist", true, 0755, 0644, false, true},
     {"read-only playlist", true, 0755, 0444, false, false},
     {"playlist in a folder the user may not write: never in place", true, 0555, 0644, false, false},
     {"playlist through a link", true, 0755, 0644, true, true},
+    {"playlist through a link to a file not yet there", true, 0755, -1, true, true},
 };
 
 #ifdef _WIN32
@@ -221,6 +223,11 @@ TEST(SettingsFile, WrittenWhereItIsAndOnlyWhereItMayBe)
 #endif
         if (c.viaLink && !CanMakeLinks())
             continue;
+#ifdef _WIN32
+        // a link that leads nowhere: Wine shows none, Windows is not written through
+        if (c.viaLink && c.fileMode < 0)
+            continue;
+#endif
         ScratchDir root;
         SetMode(root.Path(), 0755);
         const wxString folder = root / "f";

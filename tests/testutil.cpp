@@ -186,7 +186,7 @@ ExpectMessage DeleteQuestion(const char* name, int answer)
     return ExpectMessage(wxS("Soll die Playlist ") + U8(name) +
                              U8(" wirklich gel\xc3\xb6scht werden? \nDie Datei wird dabei unwiederruflich von der "
                                 "Festplatte entfernt!"),
-                         wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION, answer);
+                         wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, answer);
 }
 
 std::string DescribeDialog(wxDialog* dialog)
