@@ -336,54 +336,6 @@ const char kStyle[] =
     "}\n";
 }
 
-#ifdef __WINDOWS__
-// as the system compares texts for the user, case ignored
-std::string CollationKey(const wxString& text)
-{
-    if (text.empty())
-        return std::string();
-    const std::wstring source = text.ToStdWstring();
-    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-    const int length = static_cast<int>(source.size());
-    const int n = LCMapStringW(LOCALE_USER_DEFAULT, flags, source.c_str(), length, nullptr, 0);
-    std::string key(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n <= 0 || LCMapStringW(LOCALE_USER_DEFAULT, flags, source.c_str(), length,
-                               reinterpret_cast<LPWSTR>(&key[0]), n) != n)
-        return std::string(text.utf8_str());
-    key.pop_back();  // the key's terminating zero
-    return key;
-}
-#else
-std::string CollationKey(const wxString& text)
-{
-    const wxString folded = text.Lower();
-    const wchar_t* source = folded.wc_str();
-    std::vector<wchar_t> buffer(folded.length() * 4 + 16);
-    std::size_t n = std::wcsxfrm(buffer.data(), source, buffer.size());
-    if (n >= buffer.size() && n < folded.length() * 64 + 1024)
-    {
-        buffer.resize(n + 1);
-        n = std::wcsxfrm(buffer.data(), source, buffer.size());
-    }
-    const wchar_t* key = buffer.data();
-    if (n >= buffer.size())  // a character the locale cannot order
-    {
-        key = source;
-        n = folded.length();
-    }
-    // big-endian, so that the bytes compare as the characters do
-    std::string bytes;
-    bytes.reserve(n * sizeof(wchar_t));
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const auto value = static_cast<std::uint32_t>(key[i]);
-        for (int shift = 8 * (static_cast<int>(sizeof(wchar_t)) - 1); shift >= 0; shift -= 8)
-            bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    return bytes;
-}
-#endif
-
 bool SplitLabel(const wxString& label, wxString& artist, wxString& title)
 {
     const std::size_t separator = label.find(wxS(" : "));

@@ -15,6 +15,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "listorder.h"
+
 // A song's header tags as its file gives them, in order: the name with its
 // '#', and the value.
 using SongTags = std::vector<std::pair<wxString, wxString>>;
@@ -30,9 +32,6 @@ struct SongbookEntry
 
 // What an artist or a title is ordered by, compared as bytes.
 using SortKeyFunction = std::function<std::string(const wxString&)>;
-
-// The collation of the environment's locale (LC_COLLATE), case ignored.
-std::string CollationKey(const wxString& text);
 
 // The artist part of a label (before the first " : ") and the title part;
 // false, with the whole label as the title, for a label without " : ".

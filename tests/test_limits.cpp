@@ -42,12 +42,14 @@ wxString CreateFailed(const wxString& name)
            wxS("Verzeichnis existiert nicht!");
 }
 
-ExpectMessage SaveQuestion(const wxString& name, int answer)
+// No is the default unless the playlist chosen is the one loaded last.
+ExpectMessage SaveQuestion(const wxString& name, int answer, bool loaded = false)
 {
     return ExpectMessage(wxS("Soll die Playlist ") + name +
                              U8(" wirklich gespeichert werden? \nDer Inhalt wird dabei komplett \xc3\xbc"
                                 "berschrieben!"),
-                         wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION, answer);
+                         wxS("Wirklich speichern?"), wxYES_NO | wxICON_QUESTION | (loaded ? 0 : wxNO_DEFAULT),
+                         answer);
 }
 
 ExpectMessage DeleteQuestionFor(const wxString& name)
@@ -55,7 +57,7 @@ ExpectMessage DeleteQuestionFor(const wxString& name)
     return ExpectMessage(wxS("Soll die Playlist ") + name +
                              U8(" wirklich gel\xc3\xb6scht werden? \nDie Datei wird dabei unwiederruflich von der "
                                 "Festplatte entfernt!"),
-                         wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION, wxYES);
+                         wxS("Wirklich entfernen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, wxYES);
 }
 
 class Limits : public FrameTest
@@ -115,7 +117,7 @@ TEST_F(Limits, NamesThatAddressNoFileTouchNoFile)
         frame->PlaylistSongList->Append(wxS("old"));
         Send(idLoadPlaylist);
         EXPECT_EQ(Items(frame->PlaylistSongList), row.addressesFile ? W({"A : 1"}) : std::vector<wxString>());
-        wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion(row.shown, wxYES),
+        wxTEST_DIALOG(Send(idSavePlaylist), SaveQuestion(row.shown, wxYES, true),
                       ExpectReport(row.addressesFile ? wxS("Playlist erfolgreich gespeichert!") : kSaveFailed));
         if (!row.addressesFile)
         {
@@ -164,7 +166,7 @@ TEST_F(Limits, SaveNamesTheSongsItCouldNotWrite)
     wxTEST_DIALOG(Send(idLoadPlaylist),
                   ExpectMessage(U8("Die Playlist wurde ge\xc3\xa4ndert und ist noch nicht gespeichert.\n\xc3\x84"
                                    "nderungen verwerfen?"),
-                                U8("\xc3\x84nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION, wxNO));
+                                U8("\xc3\x84nderungen verwerfen?"), wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT, wxNO));
 
     // ten named at most, then an ellipsis
     frame->PlaylistSongList->Clear();
