@@ -1,11 +1,12 @@
 #include "windowplace.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
+#include <wx/wfstream.h>
 #include <wx/utils.h>
 
 namespace
@@ -19,12 +20,8 @@ const wxString kMaximized = wxS("maximiert");
 // How much of the window's top must lie on a screen to be reached.
 constexpr int kGrabWidth = 64;
 constexpr int kGrabHeight = 24;
+constexpr long kFarthest = 1000000;
 
-std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
-{
-    return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, path, wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
-}
 }
 
 wxString WindowPlaceFile()
@@ -54,13 +51,17 @@ std::optional<WindowPlace> ReadWindowPlace()
     wxLogNull quiet;
     if (path.empty() || !wxFileName::FileExists(path))
         return std::nullopt;
-    const auto config = OpenConfig(path);
+    const wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     long x, y, width, height;
     bool maximized = false;
-    if (!config->Read(kX, &x) || !config->Read(kY, &y) || !config->Read(kWidth, &width) ||
-        !config->Read(kHeight, &height))
+    if (!config.Read(kX, &x) || !config.Read(kY, &y) || !config.Read(kWidth, &width) ||
+        !config.Read(kHeight, &height))
         return std::nullopt;
-    config->Read(kMaximized, &maximized);
+    // no screen is that large, and the numbers must fit
+    for (long value : {x, y, width, height})
+        if (value < -kFarthest || value > kFarthest)
+            return std::nullopt;
+    config.Read(kMaximized, &maximized);
     WindowPlace place;
     place.rect = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
     place.maximized = maximized;
@@ -77,14 +78,15 @@ bool WriteWindowPlace(const WindowPlace& place)
     if (!wxFileName::DirExists(file.GetPath()) &&
         !wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
         return false;
-    const auto config = OpenConfig(path);
-    bool written = config->Write(kX, static_cast<long>(place.rect.x)) &&
-                   config->Write(kY, static_cast<long>(place.rect.y)) &&
-                   config->Write(kWidth, static_cast<long>(place.rect.width)) &&
-                   config->Write(kHeight, static_cast<long>(place.rect.height)) &&
-                   config->Write(kMaximized, place.maximized);
-    written = config->Flush() && written;
-    return written;
+    // a fresh file, whatever the old one held, and in place only once complete
+    wxStringInputStream nothing(wxString{});
+    wxFileConfig config(nothing);
+    if (!config.Write(kX, static_cast<long>(place.rect.x)) || !config.Write(kY, static_cast<long>(place.rect.y)) ||
+        !config.Write(kWidth, static_cast<long>(place.rect.width)) ||
+        !config.Write(kHeight, static_cast<long>(place.rect.height)) || !config.Write(kMaximized, place.maximized))
+        return false;
+    wxTempFileOutputStream out(path);
+    return out.IsOk() && config.Save(out) && out.Commit();
 }
 
 bool IsUsablePlace(const WindowPlace& place, const std::vector<wxRect>& screens, const wxSize& minimum)

@@ -78,7 +78,8 @@ TEST_F(WindowPlaceFileTest, BadFilesAreIgnoredWithoutAWord)
 {
     MakeDirs(wxFileName(Expected()).GetPath());
     const char* contents[] = {
-        "", "x=1\ny=2\nbreite=800\n", "x=eins\ny=2\nbreite=800\nhoehe=600\n", "\xff\xfe\x00\x01 garbage [[[",
+        "", "x=1\ny=2\nbreite=800\n", "x=eins\ny=2\nbreite=800\nhoehe=600\n",
+        "x=99999999999\ny=2\nbreite=800\nhoehe=600\n", "\xff\xfe\x00\x01 garbage [[[",
     };
     for (const char* content : contents)
     {
@@ -86,6 +87,9 @@ TEST_F(WindowPlaceFileTest, BadFilesAreIgnoredWithoutAWord)
         WriteBytes(Expected(), content);
         EXPECT_FALSE(ReadWindowPlace());
     }
+    // written afresh over whatever was there
+    ASSERT_TRUE(WriteWindowPlace({wxRect(1, 2, 800, 600), false}));
+    EXPECT_EQ(ReadBytes(Expected()), NativeLines("x=1\ny=2\nbreite=800\nhoehe=600\nmaximiert=0\n"));
 
     // a folder where the file belongs: neither read nor written
     wxRemoveFile(Expected());
