@@ -36,7 +36,7 @@ protected:
     wxString Expected() const
     {
 #ifdef __WINDOWS__
-        return dir / "DuzedaziZodava/fenster.ini";
+        return wxFileName(dir / "DuzedaziZodava/fenster.ini").GetFullPath();
 #else
         return dir / "duzedazizodava/fenster.ini";
 #endif
