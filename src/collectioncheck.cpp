@@ -14,6 +14,32 @@ std::wstring EntryCompareForm(const wxString& text)
     return folded;
 }
 
+namespace
+{
+// EntryCompareForm for many texts: the first 128 characters' lower case
+// looked up, asked of the locale once.
+class CaseFolder
+{
+public:
+    CaseFolder()
+    {
+        for (wchar_t c = 0; c < 128; ++c)
+            m_ascii[c] = static_cast<wchar_t>(wxTolower(c));
+    }
+
+    std::wstring operator()(const wxString& text) const
+    {
+        std::wstring folded(text.wc_str(), text.length());
+        for (wchar_t& c : folded)
+            c = static_cast<unsigned>(c) < 128 ? m_ascii[c] : static_cast<wchar_t>(wxTolower(c));
+        return folded;
+    }
+
+private:
+    wchar_t m_ascii[128];
+};
+}
+
 SongKeys::SongKeys(const std::vector<wxString>& labels)
 {
     m_keys.reserve(labels.size());
@@ -72,9 +98,10 @@ wxString NoRelinkMessage()
 
 Collection::Collection(std::vector<wxString> labels) : m_labels(std::move(labels))
 {
+    const CaseFolder fold;
     m_present.reserve(m_labels.size());
     for (const wxString& label : m_labels)
-        m_present.insert(EntryCompareForm(label));
+        m_present.insert(fold(label));
 }
 
 bool Collection::Contains(const wxString& entry) const
@@ -84,9 +111,10 @@ bool Collection::Contains(const wxString& entry) const
 
 std::vector<size_t> Collection::Missing(const std::vector<wxString>& entries) const
 {
+    const CaseFolder fold;
     std::vector<size_t> missing;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (!Contains(entries[i]))
+        if (m_present.count(fold(entries[i])) == 0)
             missing.push_back(i);
     return missing;
 }
