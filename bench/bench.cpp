@@ -22,6 +22,7 @@
 #include <wx/dir.h>
 #include <wx/wx.h>
 
+#include "collectioncheck.h"
 #include "library.h"
 #include "main.h"
 #include "readers.h"
@@ -331,6 +332,22 @@ void Run(const Options& o)
             frame->PlaylistChoice->Select(0);
         },
         [&] { frame->OnLoadPlaylists(event); });
+
+    // the playlist against the collection: 5,000 entries, every tenth renamed
+    std::vector<wxString> collection;
+    for (unsigned k = 0; k < frame->SongList->GetCount(); ++k)
+        collection.push_back(frame->SongList->GetString(k));
+    std::vector<wxString> entries;
+    for (size_t k = 0; k < collection.size() && entries.size() < 5000; k += 4)
+        entries.push_back(entries.size() % 10 ? collection[k] : wxS("The ") + collection[k]);
+    size_t found = 0;
+    cases.Run("missing entries, collection made anew", static_cast<int>(entries.size()), [] {},
+              [&] { found = Collection(collection).Missing(entries).size(); });
+    const Collection made(collection);
+    cases.Run("missing entries, collection made before", static_cast<int>(entries.size()), [] {},
+              [&] { found = made.Missing(entries).size(); });
+    cases.Run("duplicate songs, keys made anew", n, [] {},
+              [&] { found = SongKeys(collection).Duplicates().size(); });
     frame->Destroy();
     Settle();
 }

@@ -188,3 +188,9 @@ std::string SongKey(const wxString& label)
     AppendFolded(title.begin, title.end, key);
     return key;
 }
+
+std::string SongKeyArtist(const std::string& key)
+{
+    // the first joint is the artist's end: neither part holds a ':'
+    return key.substr(0, key.find(" : "));
+}

@@ -15,4 +15,7 @@
 // punctuation do not count. The key is UTF-8, to be compared, not shown.
 std::string SongKey(const wxString& label);
 
+// The singers' part of a song key: equal for every song by the same singers.
+std::string SongKeyArtist(const std::string& key);
+
 #endif
