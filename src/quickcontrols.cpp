@@ -114,6 +114,23 @@ QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 #endif
 }
 
+// The toolkit's own destructor still clears the box, which GTK reports
+// through the signals: by then this object is gone.
+QuickChoice::~QuickChoice()
+{
+#ifdef __WXGTK__
+    if (!m_widget)
+        return;
+    g_signal_handlers_disconnect_by_data(m_widget, this);
+    if (GtkWidget* shown = gtk_bin_get_child(GTK_BIN(m_widget)))
+        g_signal_handlers_disconnect_by_data(shown, this);
+    if (gpointer press = g_object_get_data(G_OBJECT(m_widget), "dzz-press"))
+        g_signal_handlers_disconnect_by_data(press, this);
+    if (m_popupList)
+        g_signal_handlers_disconnect_by_data(m_popupList, this);
+#endif
+}
+
 #ifdef __WXGTK__
 GtkTreeView* QuickChoice::PopupList() const
 {

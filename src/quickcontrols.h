@@ -37,6 +37,7 @@ class QuickChoice : public wxChoice
 {
 public:
     QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style = 0);
+    ~QuickChoice() override;
 
 #ifdef __WXGTK__
     // the popup's list, once GTK has made it
