@@ -26,17 +26,6 @@ GtkTreeViewColumn* TextColumn(GtkTreeView* view)
 }
 #endif
 
-void MoveStrings(std::deque<wxString>& from, wxArrayString& to)
-{
-    to.reserve(to.size() + from.size());
-    for (wxString& text : from)
-    {
-        to.Add(wxString());
-        to.Last().swap(text);
-    }
-    from.clear();
-}
-
 void SortedEntries::Add(wxString& entry, std::string&& key)
 {
     m_entries.emplace_back();
@@ -77,14 +66,6 @@ void SortedEntries::AppendTo(wxCheckListBox* list)
         quick->AppendWithKeys(entries, keys);
     else
         list->Append(entries);
-}
-
-std::wstring FoldCase(const wxString& text)
-{
-    std::wstring folded(text.wc_str(), text.length());
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(wxTolower(c));
-    return folded;
 }
 
 QuickChoice::QuickChoice(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

@@ -12,10 +12,8 @@
 #include <wx/choice.h>
 
 #include "listorder.h"
+#include "textfold.h"
 
-// The text as the controls' FindString compares it: whole, ignoring case,
-// letter by letter; equal keys, equal texts to FindString.
-std::wstring FoldCase(const wxString& text);
 
 // On GTK a choice's popup is normally a menu with one item per entry, and
 // GTK builds that menu in quadratic time: filling a choice with 20,000
@@ -149,9 +147,6 @@ private:
     std::deque<wxString> m_entries;
     std::vector<std::string> m_keys;
 };
-
-// Strings gathered one by one, handed over whole by swapping.
-void MoveStrings(std::deque<wxString>& from, wxArrayString& to);
 
 // While one lives, the list's view is detached from its rows, so that
 // changing many rows does not make the view handle each change; the rows

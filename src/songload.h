@@ -18,6 +18,12 @@
 bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
                   std::vector<wxArrayString>& tagValueLists);
 
+// Appends the songs of the folder, or the one song file, to the list, with
+// no progress shown; without a tag filter, the tags met go to the tag
+// choice and the table. Memory running out is reported and changes nothing.
+void AppendSongs(const wxString& path, bool oneFile, wxCheckListBox* songList, wxChoice* tagChoice,
+                 wxChoice* tagValueChoice, std::vector<wxArrayString>& tagValueLists);
+
 // How long a load runs before its progress dialog shows (about a second).
 void SetSlowLoadDelay(int milliseconds);
 

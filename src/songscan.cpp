@@ -1,18 +1,12 @@
 #include "songscan.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
-#include <cwchar>
 #include <deque>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <new>
-#include <set>
-#include <system_error>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,51 +14,11 @@
 
 #include <wx/log.h>
 
-#include "nameorder.h"
-#include "safefile.h"
+#include "folderwalk.h"
 #include "textread.h"
-
-#ifdef __UNIX__
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <wx/msw/wrapwin.h>
-#endif
 
 namespace
 {
-// The names of one folder in the order it is read in.
-#ifdef __UNIX__
-void SortByName(std::vector<std::string>& names)
-{
-    if (names.size() < 2)
-        return;
-    std::vector<std::pair<std::u16string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names)
-    {
-        keyed.emplace_back(NameUnits(name.data(), name.size()), std::string());
-        keyed.back().second.swap(name);
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int order = CompareNames(a.first, b.first);
-        return order != 0 ? order < 0 : a.second < b.second;  // two byte names read alike
-    });
-    for (size_t i = 0; i < names.size(); ++i)
-        names[i].swap(keyed[i].second);
-}
-#else
-void SortByName(std::vector<std::wstring>& names)
-{
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return CompareNames(a.data(), a.size(), b.data(), b.size()) < 0;
-    });
-}
-#endif
-
 // Song files opened by the walk, in its order, for one reader to judge.
 struct Job
 {
@@ -118,7 +72,7 @@ void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& son
 // the scan takes their results back in the walk's order, so tags are met
 // in the same order as by one reader alone. Everything that waits on the
 // way is bounded: open files by the number of jobs, results by bytes.
-class SongScan
+class SongScan : private SongFileSink
 {
 public:
     SongScan(const SongFilter& filter, SongReceiver& receiver) : m_filter(filter), m_receiver(receiver) {}
@@ -145,79 +99,19 @@ private:
     static constexpr size_t kResultBatches = 1024;
 
     // the walk's side
-    void Walk(const wxString& folder);
-    void AddFile(ReadOnlyFile&& file);
+    void Add(ReadOnlyFile&& file) override;
+    bool FreeHandles() override;
     void Hand();
-#ifdef __UNIX__
-    bool HandlesFreed();
-#endif
     // the readers' side
     void Read();
     void ReadJobs();
-    bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
+    bool Stopped() const override { return m_stop.load(std::memory_order_relaxed); }
     // with the mutex held
     bool RoomForResults() const { return m_done.size() < kResultBatches && m_doneBytes < kResultBytes; }
     void Stop();
     // any thread: memory ran out, so the scan stops and Run throws
     void OutOfMemory();
     void Take();
-
-#ifdef __UNIX__
-    struct FolderId
-    {
-        dev_t device;
-        ino_t inode;
-        bool operator<(const FolderId& other) const
-        {
-            return device != other.device ? device < other.device : inode < other.inode;
-        }
-    };
-    struct Frame
-    {
-        FolderId id;
-        std::string name;  // within the folder above
-        int fd;            // -1 while closed to keep few open
-        std::vector<std::string> subfolders;
-        size_t next = 0;
-    };
-    static constexpr size_t kMostOpenFolders = 64;
-    void List(Frame& frame, bool readFiles);
-    int OpenFolder(int folder, const char* name);
-    int FolderFd(size_t level);
-    void CloseFolder(Frame& frame);
-    void CloseFolders();
-    void KeepFewFoldersOpen();
-
-    std::vector<Frame> m_frames;  // the way down from the song folder
-#ifdef __linux__
-    std::unique_ptr<char[]> m_entryBuffer;
-#else
-    int m_entryBuffer = 0;
-#endif
-    std::set<FolderId> m_entered;
-    size_t m_openFolders = 0;
-#else
-    struct FolderId
-    {
-        unsigned long volume;
-        unsigned long long index;
-        bool operator<(const FolderId& other) const
-        {
-            return volume != other.volume ? volume < other.volume : index < other.index;
-        }
-    };
-    struct Frame
-    {
-        size_t pathLength;  // of m_path while this folder is listed
-        std::vector<std::wstring> subfolders;
-        size_t next = 0;
-    };
-    bool Enter(const std::wstring& path);
-    void List(Frame& frame, bool readFiles);
-
-    std::wstring m_path;  // of the folder being walked
-    std::set<FolderId> m_entered;
-#endif
 
     const SongFilter& m_filter;
     SongReceiver& m_receiver;
@@ -257,7 +151,7 @@ void SongScan::Stop()
     m_takerWakes.notify_all();
 }
 
-void SongScan::AddFile(ReadOnlyFile&& file)
+void SongScan::Add(ReadOnlyFile&& file)
 {
     if (m_job.files.empty())
         m_job.first = m_found;
@@ -279,21 +173,16 @@ void SongScan::Hand()
     m_readerWakes.notify_one();
 }
 
-#ifdef __UNIX__
-// Right after an open failed: if for want of file handles, hands the job
-// over and waits until the readers have closed every file handed to them.
-// True when the open is worth trying again. (Windows has handles to spare
-// by the million.)
-bool SongScan::HandlesFreed()
+// Hands the job over and waits until the readers have closed every file
+// handed to them. (Only the Linux walk runs out of handles: Windows has
+// them to spare by the million.)
+bool SongScan::FreeHandles()
 {
-    if (errno != EMFILE && errno != ENFILE)
-        return false;
     Hand();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_walkerWakes.wait(lock, [this] { return (m_jobs.empty() && m_busyReaders == 0) || Stopped(); });
     return !Stopped();
 }
-#endif
 
 void SongScan::Read()
 {
@@ -360,14 +249,11 @@ bool SongScan::Run(const wxString& folder)
         threads.emplace_back([this, folder] {
             try
             {
-                Walk(folder);
+                WalkSongFolder(folder, *this);
                 Hand();
             }
             catch (const std::bad_alloc&)
             {
-#ifdef __UNIX__
-                CloseFolders();
-#endif
                 OutOfMemory();
             }
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -445,365 +331,7 @@ void SongScan::Take()
     }
     Stop();
 }
-
-#ifdef __UNIX__
-#ifdef __linux__
-using FolderEntry = dirent64;
-#else
-using FolderEntry = dirent;
-#endif
-
-// The entries of an open folder. On Linux the entries are read straight
-// from the kernel, into a buffer the walk keeps: opening a folder stream
-// costs two more system calls per folder, and a load visits one folder per
-// song.
-class FolderEntries
-{
-public:
-#ifdef __linux__
-    static constexpr size_t kBufferSize = 16384;
-    using Buffer = std::unique_ptr<char[]>;
-#else
-    using Buffer = int;
-#endif
-
-    FolderEntries(int fd, Buffer& buffer)
-#ifdef __linux__
-        : m_fd(fd), m_buffer(buffer)
-#endif
-    {
-#ifdef __linux__
-        if (!m_buffer)
-            m_buffer.reset(new char[kBufferSize]);
-#else
-        (void)buffer;
-#endif
-#ifndef __linux__
-        const int own = dup(fd);
-        m_dir = own >= 0 ? fdopendir(own) : nullptr;
-        if (!m_dir && own >= 0)
-            close(own);
-#endif
-    }
-    ~FolderEntries()
-    {
-#ifndef __linux__
-        if (m_dir)
-            closedir(m_dir);
-#endif
-    }
-    FolderEntries(const FolderEntries&) = delete;
-    FolderEntries& operator=(const FolderEntries&) = delete;
-
-    const FolderEntry* Next()
-    {
-#ifdef __linux__
-        if (m_next >= m_filled)
-        {
-            const ssize_t got = getdents64(m_fd, m_buffer.get(), kBufferSize);
-            if (got <= 0)
-                return nullptr;
-            m_filled = static_cast<size_t>(got);
-            m_next = 0;
-        }
-        const FolderEntry* entry = reinterpret_cast<const FolderEntry*>(m_buffer.get() + m_next);
-        m_next += entry->d_reclen;
-        return entry;
-#else
-        return m_dir ? readdir(m_dir) : nullptr;
-#endif
-    }
-
-private:
-#ifdef __linux__
-    int m_fd;
-    Buffer& m_buffer;
-    size_t m_filled = 0;
-    size_t m_next = 0;
-#else
-    DIR* m_dir = nullptr;
-#endif
-};
-
-bool IsSongFileName(const char* name)
-{
-    const size_t length = std::strlen(name);
-    return length >= 4 && std::strcmp(name + length - 4, ".txt") == 0;
 }
-
-enum class Kind { Other, Folder, File };
-
-// A link is followed to what it leads to.
-Kind KindOf(int folder, const FolderEntry* entry)
-{
-    switch (entry->d_type)
-    {
-    case DT_DIR:
-        return Kind::Folder;
-    case DT_REG:
-        return Kind::File;
-    case DT_LNK:
-    case DT_UNKNOWN:
-    {
-        struct stat st;
-        if (fstatat(folder, entry->d_name, &st, 0) != 0)
-            return Kind::Other;
-        return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
-    }
-    default:
-        return Kind::Other;
-    }
-}
-
-int OpenFolderAt(int folder, const char* name)
-{
-    return openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-}
-#endif
-}
-
-#ifdef __UNIX__
-// Lists a folder once: opens its song files when readFiles is set, and
-// notes its subfolders for the walk to enter later.
-void SongScan::List(Frame& frame, bool readFiles)
-{
-    std::vector<std::string> songs;
-    FolderEntries entries(frame.fd, m_entryBuffer);
-    while (const FolderEntry* entry = entries.Next())
-    {
-        if (Stopped())
-            return;
-        if (entry->d_name[0] == '.')
-            continue;
-        const bool songName = readFiles && IsSongFileName(entry->d_name);
-        if (entry->d_type == DT_REG && !songName)
-            continue;
-        const Kind kind = KindOf(frame.fd, entry);
-        if (kind == Kind::Folder)
-            frame.subfolders.emplace_back(entry->d_name);
-        else if (kind == Kind::File && songName)
-            songs.emplace_back(entry->d_name);
-    }
-    SortByName(songs);
-    SortByName(frame.subfolders);
-    for (const std::string& name : songs)
-    {
-        ReadOnlyFile file;
-        if (file.OpenAt(frame.fd, name.c_str()) || (HandlesFreed() && file.OpenAt(frame.fd, name.c_str())))
-            AddFile(std::move(file));
-    }
-}
-
-int SongScan::OpenFolder(int folder, const char* name)
-{
-    const int fd = OpenFolderAt(folder, name);
-    if (fd < 0 && HandlesFreed())
-        return OpenFolderAt(folder, name);
-    return fd;
-}
-
-void SongScan::CloseFolder(Frame& frame)
-{
-    if (frame.fd < 0)
-        return;
-    close(frame.fd);
-    frame.fd = -1;
-    --m_openFolders;
-}
-
-// Deep trees keep only the folders nearest the bottom open; the song folder
-// itself stays open, and any other is opened again when it is needed.
-void SongScan::KeepFewFoldersOpen()
-{
-    for (size_t level = 1; m_openFolders > kMostOpenFolders && level + 1 < m_frames.size(); ++level)
-        CloseFolder(m_frames[level]);
-}
-
-// The open folder of a level of the way down; a closed one is opened again
-// from the nearest open folder above, by name, and must be the same folder.
-int SongScan::FolderFd(size_t level)
-{
-    if (m_frames[level].fd >= 0)
-        return m_frames[level].fd;
-    size_t open = level;
-    while (m_frames[open].fd < 0)
-        --open;
-    int fd = m_frames[open].fd;
-    for (size_t k = open + 1; k <= level && fd >= 0; ++k)
-    {
-        const int down = OpenFolder(fd, m_frames[k].name.c_str());
-        if (fd != m_frames[open].fd)
-            close(fd);
-        fd = down;
-        struct stat st;
-        if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_dev != m_frames[k].id.device || st.st_ino != m_frames[k].id.inode))
-        {
-            close(fd);
-            fd = -1;
-        }
-    }
-    if (fd < 0)
-        return -1;
-    m_frames[level].fd = fd;
-    ++m_openFolders;
-    KeepFewFoldersOpen();
-    return fd;
-}
-
-void SongScan::Walk(const wxString& folder)
-{
-    if (folder.empty())
-        return;
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-    {
-        close(fd);
-        return;
-    }
-    // A folder is known by the device and inode of the folder itself: below
-    // a mount point, the entry in the folder above tells another device's.
-    m_frames.push_back(Frame{FolderId{st.st_dev, st.st_ino}, std::string(), fd, {}, 0});
-    m_openFolders = 1;
-    m_entered.insert(m_frames.back().id);
-    List(m_frames.back(), false);
-    while (!m_frames.empty() && !Stopped())
-    {
-        Frame& top = m_frames.back();
-        if (top.next == top.subfolders.size())
-        {
-            CloseFolder(top);
-            m_frames.pop_back();
-            continue;
-        }
-        const std::string name = std::move(top.subfolders[top.next++]);
-        const int above = FolderFd(m_frames.size() - 1);
-        if (above < 0)
-            continue;
-        const int sub = OpenFolder(above, name.c_str());
-        if (sub < 0)
-            continue;
-        if (fstat(sub, &st) != 0 || !m_entered.insert(FolderId{st.st_dev, st.st_ino}).second)
-        {
-            close(sub);
-            continue;
-        }
-        m_frames.push_back(Frame{FolderId{st.st_dev, st.st_ino}, name, sub, {}, 0});
-        ++m_openFolders;
-        KeepFewFoldersOpen();
-        List(m_frames.back(), true);
-    }
-    CloseFolders();
-}
-
-void SongScan::CloseFolders()
-{
-    for (Frame& frame : m_frames)
-        CloseFolder(frame);
-    m_frames.clear();
-}
-#else
-namespace
-{
-bool IsSongFileName(const wchar_t* name)
-{
-    const size_t length = std::wcslen(name);
-    if (length < 4)
-        return false;
-    const wchar_t* end = name + length - 4;
-    return end[0] == L'.' && (end[1] | 0x20) == L't' && (end[2] | 0x20) == L'x' && (end[3] | 0x20) == L't';
-}
-
-bool IsDotOrDotDot(const wchar_t* name)
-{
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-}
-
-// The folder is known by the volume and the file index of the folder itself,
-// however many links and junctions lead to it.
-bool SongScan::Enter(const std::wstring& path)
-{
-    const HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(folder, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(folder);
-    if (!ok)
-        return false;
-    const unsigned long long index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return m_entered.insert(FolderId{info.dwVolumeSerialNumber, index}).second;
-}
-
-// Lists a folder once, as the Linux walk does: opens its song files when
-// readFiles is set, and notes its subfolders for the walk to enter later.
-// Hidden and system entries are passed over, as the toolkit's listing does.
-void SongScan::List(Frame& frame, bool readFiles)
-{
-    std::vector<std::wstring> songs;
-    WIN32_FIND_DATAW entry;
-    const HANDLE find = FindFirstFileExW(SystemChild(m_path, L"*").c_str(), FindExInfoBasic, &entry,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do
-    {
-        if (Stopped())
-            break;
-        const DWORD attributes = entry.dwFileAttributes;
-        if (IsDotOrDotDot(entry.cFileName) || (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-            continue;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            frame.subfolders.emplace_back(entry.cFileName);
-        else if (readFiles && IsSongFileName(entry.cFileName))
-            songs.emplace_back(entry.cFileName);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    // Wine lists in the order of the host's file system
-    SortByName(songs);
-    SortByName(frame.subfolders);
-    for (const std::wstring& name : songs)
-    {
-        if (Stopped())
-            break;
-        ReadOnlyFile file;
-        if (file.OpenSystemPath(SystemChild(m_path, name.c_str()).c_str()))
-            AddFile(std::move(file));
-    }
-}
-
-// Folders are reached by path, so no folder stays open while the walk goes
-// deeper: one folder handle and one listing at a time, at any depth.
-void SongScan::Walk(const wxString& folder)
-{
-    m_path = SystemPath(folder);
-    if (m_path.empty() || !Enter(m_path))
-        return;
-    std::vector<Frame> frames;
-    frames.push_back(Frame{m_path.size(), {}, 0});
-    List(frames.back(), false);
-    while (!frames.empty() && !Stopped())
-    {
-        Frame& top = frames.back();
-        m_path.resize(top.pathLength);
-        if (top.next == top.subfolders.size())
-        {
-            frames.pop_back();
-            continue;
-        }
-        m_path = SystemChild(m_path, top.subfolders[top.next++].c_str());
-        if (!Enter(m_path))
-            continue;
-        frames.push_back(Frame{m_path.size(), {}, 0});
-        List(frames.back(), true);
-    }
-}
-#endif
 
 bool ScanSongFolder(const wxString& folder, const SongFilter& filter, SongReceiver& receiver)
 {

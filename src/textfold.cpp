@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include <wx/wxcrt.h>
+
 namespace
 {
 struct FoldRange
@@ -175,4 +177,12 @@ std::string FoldText(const wxString& text)
     std::string out;
     AppendFolded(text, out);
     return out;
+}
+
+std::wstring FoldCase(const wxString& text)
+{
+    std::wstring folded(text.wc_str(), text.length());
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(wxTolower(c));
+    return folded;
 }

@@ -19,6 +19,11 @@ void AppendFolded(const wxString& text, std::string& out);
 
 std::string FoldText(const wxString& text);
 
+// The text as the controls' FindString compares it: whole, ignoring case,
+// letter by letter, by the toolkit's case rules (unlike the folding above);
+// equal keys, equal texts to FindString.
+std::wstring FoldCase(const wxString& text);
+
 // White space, where typed text is split into words.
 inline bool IsBlankChar(uint32_t c)
 {
