@@ -21,7 +21,7 @@
 #include <wx/log.h>
 
 #include "nameorder.h"
-#include "safefile.h"
+#include "paths.h"
 #include "textread.h"
 
 #ifdef __UNIX__
