@@ -13,7 +13,7 @@
 #include <wx/msw/wrapwin.h>
 
 #include "nameorder.h"
-#include "safefile.h"
+#include "paths.h"
 
 namespace
 {

@@ -40,6 +40,11 @@ protected:
 }
 #endif
 
+void UseEnvironmentEncoding()
+{
+    std::setlocale(LC_CTYPE, "");
+}
+
 void AskForGermanTexts()
 {
 #ifdef __UNIX__

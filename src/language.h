@@ -6,6 +6,10 @@
 #ifndef DUZEDAZIZODAVA_LANGUAGE_H
 #define DUZEDAZIZODAVA_LANGUAGE_H
 
+// Sets the character conversion of file contents from the environment
+// (LC_ALL / LC_CTYPE / LANG); without it GTK leaves the C locale active.
+void UseEnvironmentEncoding();
+
 // Before the toolkit starts: asks GTK for German texts.
 void AskForGermanTexts();
 

@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include <algorithm>
-#include <clocale>
 #include <new>
 
 #include <wx/dirdlg.h>
@@ -14,6 +13,7 @@
 #include "playlistfile.h"
 #include "playlists.h"
 #include "quickcontrols.h"
+#include "report.h"
 #include "settings.h"
 #include "songheader.h"
 #include "songload.h"
@@ -66,6 +66,22 @@ const wxString kTitle = wxS("Cantavo DuzedaziZodava v1.3");
 const wxString kNoPlaylists = wxS("keine Playlisten geladen");
 const int kHeadingWidth = 250;
 
+// the layout's three kinds of cell, each with a gap of 5 pixels around
+wxSizerFlags Centred()
+{
+    return wxSizerFlags().Center().Border(wxALL, 5);
+}
+
+wxSizerFlags Filled()
+{
+    return wxSizerFlags().Expand().Border(wxALL, 5);
+}
+
+wxSizerFlags Bordered()
+{
+    return wxSizerFlags().Border(wxALL, 5);
+}
+
 // The folders a new user starts with: under the home folder on Linux.
 wxString DefaultFolder(const wxString& name)
 {
@@ -111,11 +127,6 @@ Control* AtLeast(Control* control, const wxSize& size)
     control->SetInitialSize(min);
     return control;
 }
-}
-
-void UseEnvironmentEncoding()
-{
-    std::setlocale(LC_CTYPE, "");
 }
 
 bool MyApp::OnInit()
@@ -170,27 +181,30 @@ void MyFrame::CreateMenuBar()
     SetMenuBar(menuBar);
 }
 
+// The frame's children come in a fixed order (the keyboard walks them in
+// it): the three boxes, then the controls of each box in turn.
 void MyFrame::CreateClientArea()
 {
-    const int expandAll = wxEXPAND | wxALL;
-    const int centreAll = wxALIGN_CENTER | wxALL;
-    // In a grid cell wxEXPAND always won over the centring; today's sizers
-    // assert on the pair, so the folder fields just fill their cells.
-    const int expandCentreAll = wxEXPAND | wxALL;
-
-    // 1. the three framed sections
     wxBoxSizer* topColumn = new wxBoxSizer(wxVERTICAL);
-    wxStaticBox* pathsBox = new wxStaticBox(this, -1, wxS("Pfade"));
-    wxStaticBox* editBox = new wxStaticBox(this, -1, wxS("Playlist editieren"));
-    wxStaticBox* fileBox = new wxStaticBox(this, -1, wxS("Playlist laden/ speichern / erstellen"));
-    wxStaticBoxSizer* pathsSizer = new wxStaticBoxSizer(pathsBox, wxVERTICAL);
-    wxStaticBoxSizer* editSizer = new wxStaticBoxSizer(editBox, wxHORIZONTAL);
-    wxStaticBoxSizer* fileSizer = new wxStaticBoxSizer(fileBox, wxHORIZONTAL);
-    topColumn->Add(pathsSizer, 0, expandAll, 5);
-    topColumn->Add(editSizer, 1, expandAll, 5);
-    topColumn->Add(fileSizer, 0, expandAll, 5);
+    wxStaticBox* pathsFrame = new wxStaticBox(this, -1, wxS("Pfade"));
+    wxStaticBox* editFrame = new wxStaticBox(this, -1, wxS("Playlist editieren"));
+    wxStaticBox* fileFrame = new wxStaticBox(this, -1, wxS("Playlist laden/ speichern / erstellen"));
+    wxStaticBoxSizer* pathsBox = new wxStaticBoxSizer(pathsFrame, wxVERTICAL);
+    wxStaticBoxSizer* editBox = new wxStaticBoxSizer(editFrame, wxHORIZONTAL);
+    wxStaticBoxSizer* fileBox = new wxStaticBoxSizer(fileFrame, wxHORIZONTAL);
+    topColumn->Add(pathsBox, Filled());
+    topColumn->Add(editBox, Filled().Proportion(1));
+    topColumn->Add(fileBox, Filled());
 
-    // 2. paths
+    FillPathsBox(pathsBox);
+    FillEditBox(editBox);
+    FillFileBox(fileBox);
+    // the fitted size is also the smallest the window may take
+    SetSizerAndFit(topColumn, true);
+}
+
+void MyFrame::FillPathsBox(wxSizer* box)
+{
     wxStaticText* songFolderLabel = new wxStaticText(this, -1, wxS("Songordner:"), wxDefaultPosition,
                                                      wxDefaultSize, wxALIGN_RIGHT);
     wxStaticText* playlistFolderLabel = new wxStaticText(this, -1, wxS("Playlistordner:"),
@@ -204,19 +218,25 @@ void MyFrame::CreateClientArea()
         AtLeast(new wxButton(this, idPlaylistPathButton, wxS("Playlistordner suchen")), wxSize(110, -1));
     wxButton* loadPlaylistsButton =
         AtLeast(new wxButton(this, idLoadPlaylists, wxS("Lade Playlisten")), wxSize(150, -1));
-    wxFlexGridSizer* pathGrid = new wxFlexGridSizer(2, 4, 0, 0);
-    pathGrid->AddGrowableCol(1, 0);
-    pathGrid->Add(songFolderLabel, 0, centreAll, 5);
-    pathGrid->Add(SongFolderText, 0, expandCentreAll, 5);
-    pathGrid->Add(songPathButton, 0, centreAll, 5);
-    pathGrid->Add(loadSongsButton, 0, centreAll, 5);
-    pathGrid->Add(playlistFolderLabel, 0, centreAll, 5);
-    pathGrid->Add(PlaylistFolderText, 0, expandCentreAll, 5);
-    pathGrid->Add(playlistPathButton, 0, centreAll, 5);
-    pathGrid->Add(loadPlaylistsButton, 0, centreAll, 5);
-    pathsSizer->Add(pathGrid, 1, expandAll, 5);
 
-    // 3. the two lists with their tools
+    // In a grid cell wxEXPAND always won over the centring; today's sizers
+    // assert on the pair, so the folder fields just fill their cells.
+    wxFlexGridSizer* grid = new wxFlexGridSizer(2, 4, 0, 0);
+    grid->AddGrowableCol(1, 0);
+    grid->Add(songFolderLabel, Centred());
+    grid->Add(SongFolderText, Filled());
+    grid->Add(songPathButton, Centred());
+    grid->Add(loadSongsButton, Centred());
+    grid->Add(playlistFolderLabel, Centred());
+    grid->Add(PlaylistFolderText, Filled());
+    grid->Add(playlistPathButton, Centred());
+    grid->Add(loadPlaylistsButton, Centred());
+    box->Add(grid, Filled().Proportion(1));
+}
+
+// The two lists with their tools, and the button between them.
+void MyFrame::FillEditBox(wxSizer* box)
+{
     // the choices are measured while they hold only their fixed entries
     TagValueChoice = new QuickChoice(this, idChangeEdition, wxDefaultPosition, wxDefaultSize, 0);
     TagValueChoice->Select(0);
@@ -225,10 +245,8 @@ void MyFrame::CreateClientArea()
     TagChoice->Append(kNoTagFilter);
     TagChoice->Select(0);
     AtLeast(TagChoice, wxSize(170, -1));
-    SongListHeading = new Heading(this, wxS("   Alle Songs (0 geladen):"));
-    PlaylistHeading = new Heading(this, wxS("   Playlist:"));
-    AtLeast(SongListHeading, wxSize(kHeadingWidth, -1));
-    AtLeast(PlaylistHeading, wxSize(kHeadingWidth, -1));
+    SongListHeading = AtLeast(new Heading(this, wxS("   Alle Songs (0 geladen):")), wxSize(kHeadingWidth, -1));
+    PlaylistHeading = AtLeast(new Heading(this, wxS("   Playlist:")), wxSize(kHeadingWidth, -1));
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     wxStaticText* playlistMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     SongList = AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
@@ -245,41 +263,42 @@ void MyFrame::CreateClientArea()
     wxButton* selectPlaylistButton =
         AtLeast(new wxButton(this, idSelectPlaylistSongs, wxS("alle")), wxSize(80, -1));
 
-    wxBoxSizer* songColumn = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* songMarkRow = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* tagRow = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* transferBox = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* playlistColumn = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* playlistMarkRow = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* removeRow = new wxBoxSizer(wxHORIZONTAL);
-
     // a heading takes its column's width and shortens a longer text
-    songColumn->Add(SongListHeading, 0, wxEXPAND, 0);
-    songColumn->Add(SongList, 1, expandAll, 5);
-    songColumn->Add(songMarkRow, 0, wxALIGN_CENTER, 0);
-    songMarkRow->Add(songMarkLabel, 0, centreAll, 5);
-    songMarkRow->Add(deselectSongsButton, 0, centreAll, 5);
-    songMarkRow->Add(selectSongsButton, 0, centreAll, 5);
-    songColumn->Add(tagRow, 0, wxALIGN_CENTER, 0);
-    tagRow->Add(TagChoice, 0, centreAll, 5);
-    tagRow->Add(TagValueChoice, 0, centreAll, 5);
+    wxBoxSizer* songColumn = new wxBoxSizer(wxVERTICAL);
+    songColumn->Add(SongListHeading, wxSizerFlags().Expand());
+    songColumn->Add(SongList, Filled().Proportion(1));
+    wxBoxSizer* songMarkRow = new wxBoxSizer(wxHORIZONTAL);
+    songMarkRow->Add(songMarkLabel, Centred());
+    songMarkRow->Add(deselectSongsButton, Centred());
+    songMarkRow->Add(selectSongsButton, Centred());
+    songColumn->Add(songMarkRow, wxSizerFlags().Center());
+    wxBoxSizer* tagRow = new wxBoxSizer(wxHORIZONTAL);
+    tagRow->Add(TagChoice, Centred());
+    tagRow->Add(TagValueChoice, Centred());
+    songColumn->Add(tagRow, wxSizerFlags().Center());
 
-    transferBox->Add(addButton, 0, centreAll, 5);
+    wxBoxSizer* transferBox = new wxBoxSizer(wxHORIZONTAL);
+    transferBox->Add(addButton, Centred());
 
-    playlistColumn->Add(PlaylistHeading, 0, wxEXPAND, 0);
-    playlistColumn->Add(PlaylistSongList, 1, expandAll, 5);
-    playlistColumn->Add(playlistMarkRow, 0, wxALIGN_CENTER, 0);
-    playlistMarkRow->Add(playlistMarkLabel, 0, centreAll, 5);
-    playlistMarkRow->Add(deselectPlaylistButton, 0, wxALL, 5);
-    playlistMarkRow->Add(selectPlaylistButton, 0, wxALL, 5);
-    playlistColumn->Add(removeRow, 0, wxALIGN_CENTER, 0);
-    removeRow->Add(deleteSelectedButton, 0, wxALL, 5);
+    wxBoxSizer* playlistColumn = new wxBoxSizer(wxVERTICAL);
+    playlistColumn->Add(PlaylistHeading, wxSizerFlags().Expand());
+    playlistColumn->Add(PlaylistSongList, Filled().Proportion(1));
+    wxBoxSizer* playlistMarkRow = new wxBoxSizer(wxHORIZONTAL);
+    playlistMarkRow->Add(playlistMarkLabel, Centred());
+    playlistMarkRow->Add(deselectPlaylistButton, Bordered());
+    playlistMarkRow->Add(selectPlaylistButton, Bordered());
+    playlistColumn->Add(playlistMarkRow, wxSizerFlags().Center());
+    wxBoxSizer* removeRow = new wxBoxSizer(wxHORIZONTAL);
+    removeRow->Add(deleteSelectedButton, Bordered());
+    playlistColumn->Add(removeRow, wxSizerFlags().Center());
 
-    editSizer->Add(songColumn, 1, expandAll, 5);
-    editSizer->Add(transferBox, 0, expandAll, 5);
-    editSizer->Add(playlistColumn, 1, expandAll, 5);
+    box->Add(songColumn, Filled().Proportion(1));
+    box->Add(transferBox, Filled());
+    box->Add(playlistColumn, Filled().Proportion(1));
+}
 
-    // 4. playlist files
+void MyFrame::FillFileBox(wxSizer* box)
+{
     PlaylistChoice = new QuickChoice(this, -1, wxDefaultPosition, wxDefaultSize, 0);
     PlaylistChoice->Append(kNoPlaylists);
     PlaylistChoice->Select(0);
@@ -292,20 +311,17 @@ void MyFrame::CreateClientArea()
     DeletePlaylistButton = new wxButton(this, idDeletePlaylist, wxS("Playlist l\u00f6schen"));
     DeletePlaylistButton->Disable();
 
-    wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
-    fileRow->Add(PlaylistChoice, 0, 0, 0);
-    fileRow->Add(5, 1, 0, 0, 0);
-    fileRow->Add(LoadPlaylistButton, 0, 0, 0);
-    fileRow->Add(10, 1, 0, 0, 0);
-    fileRow->Add(SavePlaylistButton, 0, 0, 0);
-    fileRow->Add(0, 1, 1, 0, 0);
-    fileRow->Add(DeletePlaylistButton, 0, 0, 0);
-    fileRow->Add(20, 1, 0, 0, 0);
-    fileRow->Add(newPlaylistButton, 0, 0, 0);
-    fileSizer->Add(fileRow, 1, centreAll, 20);
-
-    // 5. fit; the fitted size is also the smallest the window may take
-    SetSizerAndFit(topColumn, true);
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(PlaylistChoice);
+    row->AddSpacer(5);
+    row->Add(LoadPlaylistButton);
+    row->AddSpacer(10);
+    row->Add(SavePlaylistButton);
+    row->AddStretchSpacer(1);
+    row->Add(DeletePlaylistButton);
+    row->AddSpacer(20);
+    row->Add(newPlaylistButton);
+    box->Add(row, wxSizerFlags(1).Center().Border(wxALL, 20));
 }
 
 void MyFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
@@ -317,7 +333,7 @@ void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
     const wxString text = kTitle + wxS("\n\n") + wxS("Geschrieben vom DuzedaziZodava-Team") + wxS("\n\n") +
                           wxS("") + wxS("\n\n\n") + wxS("Kontakt: duzedazizodava@example.org");
-    wxMessageBox(text, wxS("\u00dcber dieses Programm"), wxOK | wxCENTRE | wxICON_NONE, nullptr);
+    Report(text, wxS("\u00dcber dieses Programm"));
 }
 
 void MyFrame::SelectPath(wxCommandEvent& event)
@@ -386,8 +402,7 @@ void MyFrame::OnLoadPlaylists(wxCommandEvent& WXUNUSED(event))
     }
     // Nothing is selected now, and the buttons would act on an empty name.
     EnablePlaylistButtons(false);
-    wxMessageBox(wxS("In dem ausgew\u00e4hlten Verzeichnis befanden sich keine Cantavo Playlisten!"),
-                 wxASCII_STR(wxMessageBoxCaptionStr), wxOK | wxCENTRE | wxICON_NONE, nullptr);
+    Report(wxS("In dem ausgew\u00e4hlten Verzeichnis befanden sich keine Cantavo Playlisten!"));
 }
 
 void MyFrame::OnLoadPlaylist(wxCommandEvent& WXUNUSED(event))

@@ -84,6 +84,10 @@ public:
 private:
     void CreateMenuBar();
     void CreateClientArea();
+    // one per framed box of the client area
+    void FillPathsBox(wxSizer* box);
+    void FillEditBox(wxSizer* box);
+    void FillFileBox(wxSizer* box);
     // load, save and delete are always switched together
     void EnablePlaylistButtons(bool on);
     void ShowPlaylistHeading();
@@ -98,9 +102,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Sets the character conversion of file contents from the environment
-// (LC_ALL / LC_CTYPE / LANG); without it GTK leaves the C locale active.
-void UseEnvironmentEncoding();
 
 #endif

@@ -5,8 +5,9 @@
 #include <wx/log.h>
 #include <wx/textbuf.h>
 
-#include "lineorigin.h"
+#include "labelbytes.h"
 #include "nameorder.h"
+#include "paths.h"
 #include "safefile.h"
 #include "textdecode.h"
 #include "textread.h"

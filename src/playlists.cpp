@@ -7,14 +7,10 @@
 
 #include "playlistfile.h"
 #include "quickcontrols.h"
+#include "report.h"
 
 namespace
 {
-void Report(const wxString& text)
-{
-    wxMessageBox(text, wxASCII_STR(wxMessageBoxCaptionStr), wxOK | wxCENTRE | wxICON_NONE, nullptr);
-}
-
 const wxString kSaveFailed = wxS("Achtung: Die Playlist konnte nicht gespeichert werden!");
 
 // The songs a save left out, ten at most, one per line, control characters

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "paths.h"
 #include "safefile.h"
 
 #ifdef __UNIX__

@@ -99,71 +99,81 @@ struct LabelLines
     size_t artistLength = 0;  // in characters: where the label's " : " begins
 };
 
-// Walks the lines up to the second-to-last. Returns true when the song is
-// listed, with its label "ARTIST : TITLE" and, if asked, where its parts
-// came from. Lines: wxArrayString, or anything else with size() and
-// operator[] giving a wxString.
-template <class Lines>
-bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* tags,
-                    wxString& label, LabelLines* from = nullptr)
+namespace songheader_detail
+{
+// What a walk over the header lines has found so far.
+struct Found
 {
     wxString title;
     wxString artist;
-    wxString value;
-    LabelLines found;
-    const auto listed = [&]() {
-        label = songheader_detail::Label(artist, title);
+    LabelLines lines;
+
+    bool Complete() const { return !title.empty() && !artist.empty(); }
+
+    bool Listed(wxString& label, LabelLines* from) const
+    {
+        label = Label(artist, title);
         if (from)
         {
-            *from = found;
+            *from = lines;
             from->artistLength = artist.length();
         }
         return true;
-    };
-
-    if (filter.mode == SongFilterMode::None)
-    {
-        for (size_t i = 0; HasLine(lines, i + 1); ++i)
-        {
-            // Only header lines can change what is known; every other line
-            // needs nothing but its first character.
-            if (FirstCharOf(lines, i) != wxUniChar('#'))
-            {
-                if (!title.empty() && !artist.empty() && FirstCharOf(lines, i) == wxUniChar(':'))
-                    return listed();
-                continue;
-            }
-            wxString line = lines[i];
-            if (line.StartsWith(songheader_detail::TitlePrefix()))
-            {
-                line.Remove(0, 7);
-                title = line;
-                found.title = i;
-            }
-            else if (line.StartsWith(songheader_detail::ArtistPrefix()))
-            {
-                line.Remove(0, 8);
-                artist = line;
-                found.artist = i;
-            }
-            else if (songheader_detail::BeginsWith(line, wxS('#')))
-            {
-                const size_t colon = line.find(wxS(':'));
-                if (tags)
-                {
-                    if (colon == wxString::npos)
-                        tags->AddTag(line, line);
-                    else
-                        tags->AddTag(line.substr(0, colon), line.substr(colon + 1));
-                }
-            }
-            if (!title.empty() && !artist.empty() && songheader_detail::BeginsWith(line, wxS(':')))
-                return listed();
-        }
-        return false;
     }
+};
 
-    const songheader_detail::TagMatcher carriesTag(filter.tag);
+// Every song with a title and an artist, telling the tags on the way.
+template <class Lines>
+bool ReadAnySong(const Lines& lines, SongTagSink* tags, wxString& label, LabelLines* from)
+{
+    Found found;
+    for (size_t i = 0; HasLine(lines, i + 1); ++i)
+    {
+        // Only header lines can change what is known; every other line
+        // needs nothing but its first character.
+        if (FirstCharOf(lines, i) != wxUniChar('#'))
+        {
+            if (found.Complete() && FirstCharOf(lines, i) == wxUniChar(':'))
+                return found.Listed(label, from);
+            continue;
+        }
+        wxString line = lines[i];
+        if (line.StartsWith(TitlePrefix()))
+        {
+            line.Remove(0, 7);
+            found.title = line;
+            found.lines.title = i;
+        }
+        else if (line.StartsWith(ArtistPrefix()))
+        {
+            line.Remove(0, 8);
+            found.artist = line;
+            found.lines.artist = i;
+        }
+        else if (BeginsWith(line, wxS('#')))
+        {
+            const size_t colon = line.find(wxS(':'));
+            if (tags)
+            {
+                if (colon == wxString::npos)
+                    tags->AddTag(line, line);
+                else
+                    tags->AddTag(line.substr(0, colon), line.substr(colon + 1));
+            }
+        }
+        if (found.Complete() && BeginsWith(line, wxS(':')))
+            return found.Listed(label, from);
+    }
+    return false;
+}
+
+// The songs the filter's tag and value let through.
+template <class Lines>
+bool ReadFilteredSong(const Lines& lines, const SongFilter& filter, wxString& label, LabelLines* from)
+{
+    Found found;
+    wxString value;
+    const TagMatcher carriesTag(filter.tag);
     const size_t cut = filter.tag.length() + 1;
     const bool hashTag = filter.tag.StartsWith(wxS("#"));
     // Under the empty value a song is decided at its first line that begins
@@ -171,28 +181,24 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
     // the tag anywhere before keeps it out, whatever the order of the lines.
     const bool emptyWanted = filter.mode == SongFilterMode::Value && filter.value.empty();
     bool sawValue = false;
-    const auto decideEmpty = [&]() {
-        if (title.empty() || artist.empty() || sawValue)
-            return false;
-        return listed();
-    };
+    const auto decideEmpty = [&]() { return found.Complete() && !sawValue && found.Listed(label, from); };
     for (size_t i = 0; HasLine(lines, i + 1); ++i)
     {
         // A line that does not begin with '#' cannot be a title, an artist
         // or (as tag names begin with '#') the tag, so it is not decoded.
         const bool header = FirstCharOf(lines, i) == wxUniChar('#') || !hashTag;
         wxString line = header ? lines[i] : wxString(FirstCharOf(lines, i));
-        if (header && line.StartsWith(songheader_detail::TitlePrefix()))
+        if (header && line.StartsWith(TitlePrefix()))
         {
             line.Remove(0, 7);
-            title = line;
-            found.title = i;
+            found.title = line;
+            found.lines.title = i;
         }
-        if (header && line.StartsWith(songheader_detail::ArtistPrefix()))
+        if (header && line.StartsWith(ArtistPrefix()))
         {
             line.Remove(0, 8);
-            artist = line;
-            found.artist = i;
+            found.artist = line;
+            found.lines.artist = i;
         }
         if (header && carriesTag(line))
         {
@@ -202,25 +208,39 @@ bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* t
         }
         if (emptyWanted)
         {
-            if (songheader_detail::BeginsWith(line, wxS(':')))
+            if (BeginsWith(line, wxS(':')))
                 return decideEmpty();
         }
         else if (filter.mode == SongFilterMode::MissingTag)
         {
             if (!value.empty())
                 return false;
-            if (!title.empty() && !artist.empty() && songheader_detail::BeginsWith(line, wxS(':')))
-                return listed();
+            if (found.Complete() && BeginsWith(line, wxS(':')))
+                return found.Listed(label, from);
         }
         else
         {
-            if (songheader_detail::BeginsWith(line, wxS(':')) && value.empty())
+            if (BeginsWith(line, wxS(':')) && value.empty())
                 return false;
-            if (!title.empty() && !artist.empty() && value == filter.value)
-                return listed();
+            if (found.Complete() && value == filter.value)
+                return found.Listed(label, from);
         }
     }
     return emptyWanted && decideEmpty();
+}
+}
+
+// Walks the lines up to the second-to-last. Returns true when the song is
+// listed, with its label "ARTIST : TITLE" and, if asked, where its parts
+// came from. Lines: wxArrayString, or anything else with size() and
+// operator[] giving a wxString.
+template <class Lines>
+bool ReadSongHeader(const Lines& lines, const SongFilter& filter, SongTagSink* tags,
+                    wxString& label, LabelLines* from = nullptr)
+{
+    if (filter.mode == SongFilterMode::None)
+        return songheader_detail::ReadAnySong(lines, tags, label, from);
+    return songheader_detail::ReadFilteredSong(lines, filter, label, from);
 }
 
 #endif

@@ -5,10 +5,9 @@
 #include <new>
 #include <utility>
 
-#include <wx/msgdlg.h>
-
 #include "playlistfile.h"
 #include "quickcontrols.h"
+#include "report.h"
 #include "songheader.h"
 #include "songscan.h"
 #include "tagtable.h"
@@ -154,8 +153,7 @@ namespace
 {
 void ReportOutOfMemory()
 {
-    wxMessageBox(wxS("Nicht genug Arbeitsspeicher, um alle Songs zu laden."), wxASCII_STR(wxMessageBoxCaptionStr),
-                 wxOK | wxCENTRE | wxICON_NONE, nullptr);
+    Report(wxS("Nicht genug Arbeitsspeicher, um alle Songs zu laden."));
 }
 
 bool LoadAndCommit(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,

@@ -9,7 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "lineorigin.h"
+#include "labelbytes.h"
 #include "songheader.h"
 
 // What one song file gave: its label if the filter lets it through, and,

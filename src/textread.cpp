@@ -13,7 +13,7 @@
 #else
 #include <wx/msw/wrapwin.h>
 
-#include "safefile.h"
+#include "paths.h"
 #endif
 
 // How much to ask for next: the rest of a file of known size at once, else

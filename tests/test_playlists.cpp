@@ -12,7 +12,7 @@
 
 #include <wx/dir.h>
 
-#include "lineorigin.h"
+#include "labelbytes.h"
 #include "main.h"
 #include "playlistfile.h"
 #include "playlists.h"

@@ -10,7 +10,6 @@
 #include <wx/wx.h>
 
 #include "language.h"
-#include "main.h"
 
 // Decodes files, sorts and speaks like the program does, and opens no
 // window of its own.

@@ -1,4 +1,4 @@
-#include "lineorigin.h"
+#include "labelbytes.h"
 
 #include <unordered_map>
 

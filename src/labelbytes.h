@@ -3,8 +3,8 @@
 // label came from (or of the playlist line it was loaded from), so that the
 // game finds the song by the same bytes: a save writes each part back in
 // the encoding it was read in.
-#ifndef DUZEDAZIZODAVA_LINEORIGIN_H
-#define DUZEDAZIZODAVA_LINEORIGIN_H
+#ifndef DUZEDAZIZODAVA_LABELBYTES_H
+#define DUZEDAZIZODAVA_LABELBYTES_H
 
 #include <cstddef>
 #include <string>
