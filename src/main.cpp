@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "songheader.h"
 #include "songload.h"
+#include "songsearchview.h"
 
 // Defined in this order on purpose: the event table below copies the values.
 const int idMenuQuit = wxNewId();
@@ -229,6 +230,9 @@ void MyFrame::CreateClientArea()
     PlaylistHeading = new Heading(this, wxS("   Playlist:"));
     AtLeast(SongListHeading, wxSize(kHeadingWidth, -1));
     AtLeast(PlaylistHeading, wxSize(kHeadingWidth, -1));
+    SongSearch = new wxSearchCtrl(this, -1);
+    SongSearch->SetDescriptiveText(wxS("Suchen: K\u00fcnstler, Titel, Tags"));
+    SongSearch->ShowCancelButton(true);
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     wxStaticText* playlistMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     SongList = AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
@@ -255,6 +259,7 @@ void MyFrame::CreateClientArea()
 
     // a heading takes its column's width and shortens a longer text
     songColumn->Add(SongListHeading, 0, wxEXPAND, 0);
+    songColumn->Add(SongSearch, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     songColumn->Add(SongList, 1, expandAll, 5);
     songColumn->Add(songMarkRow, 0, wxALIGN_CENTER, 0);
     songMarkRow->Add(songMarkLabel, 0, centreAll, 5);
@@ -306,6 +311,12 @@ void MyFrame::CreateClientArea()
 
     // 5. fit; the fitted size is also the smallest the window may take
     SetSizerAndFit(topColumn, true);
+
+    m_songSearch.reset(new SongSearchView(SongSearch, SongList, SongListHeading));
+    const int idFindSong = wxWindow::NewControlId();
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
+    wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);
+    SetAcceleratorTable(wxAcceleratorTable(1, &find));
 }
 
 void MyFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
@@ -342,17 +353,12 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
 {
     SaveSettings();
     wxBusyCursor busy;
-    if (!LoadAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists))
+    if (!LoadAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists,
+                      m_songSearch->Loading()))
         return;
-    const int n = static_cast<int>(SongList->GetCount());
-    wxString heading;
-    if (TagChoice->GetStringSelection() == kNoTagFilter)
-        heading = wxString::Format(wxS("   Alle Songs (%d Songs geladen):"), n);
-    else
-        heading = wxS("   Sortierung: \"") + TagChoice->GetStringSelection() + wxS(": ") +
-                  TagValueChoice->GetStringSelection() + wxS("\"") +
-                  wxString::Format(wxS(" (%d Songs geladen):"), n);
-    SongListHeading->SetLabel(heading);
+    const bool filtered = TagChoice->GetStringSelection() != kNoTagFilter;
+    m_songSearch->Loaded(filtered ? TagChoice->GetStringSelection() : wxString(),
+                         filtered ? TagValueChoice->GetStringSelection() : wxString());
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -464,7 +470,11 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const unsigned int before = PlaylistSongList->GetCount();
-    AddSongsToPlaylist(SongList, PlaylistSongList);
+    // a search hides marked songs, which go too
+    if (m_songSearch->Searching())
+        AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
+    else
+        AddSongsToPlaylist(SongList, PlaylistSongList);
     if (PlaylistSongList->GetCount() != before)
         m_playlistChanged = true;
     ShowPlaylistHeading();
@@ -478,6 +488,8 @@ void MyFrame::OnSelectSongs(wxCommandEvent& event)
 void MyFrame::OnDeselectSongs(wxCommandEvent& event)
 {
     SetAllMarks(event.GetId() == idDeselectAllSongs ? SongList : PlaylistSongList, false);
+    if (event.GetId() == idDeselectAllSongs)
+        m_songSearch->ClearMarks();
 }
 
 void MyFrame::OnDeleteSelected(wxCommandEvent& WXUNUSED(event))
