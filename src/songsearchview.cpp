@@ -4,7 +4,6 @@
 
 namespace
 {
-int g_searchDelay = 0;
 bool g_indexing = true;
 }
 
@@ -13,24 +12,17 @@ void SetSongSearchIndexing(bool on)
     g_indexing = on;
 }
 
-void SetSearchDelay(int milliseconds)
-{
-    g_searchDelay = milliseconds;
-}
-
 SongSearchView::SongSearchView(wxSearchCtrl* field, wxCheckListBox* list, wxStaticText* heading)
-    : m_field(field), m_list(list), m_heading(heading), m_timer(this)
+    : m_field(field), m_list(list), m_heading(heading)
 {
     m_field->Bind(wxEVT_TEXT, &SongSearchView::OnText, this);
     m_field->Bind(wxEVT_SEARCH_CANCEL, &SongSearchView::OnCancel, this);
     m_field->Bind(wxEVT_CHAR_HOOK, &SongSearchView::OnKey, this);
-    Bind(wxEVT_TIMER, &SongSearchView::OnTimer, this);
     m_songs.Finish();
 }
 
 SongSearchView::~SongSearchView()
 {
-    m_timer.Stop();
     m_field->Unbind(wxEVT_TEXT, &SongSearchView::OnText, this);
     m_field->Unbind(wxEVT_SEARCH_CANCEL, &SongSearchView::OnCancel, this);
     m_field->Unbind(wxEVT_CHAR_HOOK, &SongSearchView::OnKey, this);
@@ -77,7 +69,6 @@ void SongSearchView::ClearMarks()
 
 void SongSearchView::Update()
 {
-    m_timer.Stop();
     TakeMarks();
     if (m_songs.Search(m_field->GetValue()))
         Refill();
@@ -87,10 +78,9 @@ void SongSearchView::Update()
 void SongSearchView::OnText(wxCommandEvent& event)
 {
     event.Skip();
-    if (g_searchDelay > 0)
-        m_timer.StartOnce(g_searchDelay);
-    else
-        Update();
+    // searched at once: a search takes milliseconds, a refill of the whole
+    // list a tenth of a second, so a pause would only add to the wait
+    Update();
 }
 
 void SongSearchView::OnCancel(wxCommandEvent& event)
@@ -109,11 +99,6 @@ void SongSearchView::OnKey(wxKeyEvent& event)
         return;
     }
     event.Skip();
-}
-
-void SongSearchView::OnTimer(wxTimerEvent& WXUNUSED(event))
-{
-    Update();
 }
 
 std::vector<uint32_t> SongSearchView::RowSongs() const

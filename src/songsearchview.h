@@ -8,7 +8,6 @@
 #include <wx/checklst.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include "loadedsongs.h"
 
@@ -36,7 +35,6 @@ private:
     void OnText(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnKey(wxKeyEvent& event);
-    void OnTimer(wxTimerEvent& event);
     // the marks of the rows shown, into the model
     void TakeMarks();
     // for each row of the list, its song (the list orders equal keys its
@@ -54,14 +52,9 @@ private:
     // the list holds the rows the load put in, not a refill's
     bool m_rowsFromLoad = false;
     wxString m_tag, m_value;
-    wxTimer m_timer;
 };
 
 // Off: loads leave the search nothing to search (to measure what it costs).
 void SetSongSearchIndexing(bool on);
-
-// How long typing pauses before the list follows, in milliseconds (0: at
-// once).
-void SetSearchDelay(int milliseconds);
 
 #endif
