@@ -27,6 +27,7 @@
 #include "main.h"
 #include "readers.h"
 #include "songbook.h"
+#include "songsearchview.h"
 #include "toolapp.h"
 
 namespace
@@ -149,6 +150,7 @@ struct Options
     int rounds = 3;
     std::string dir = "/tmp/dzz-bench";
     std::string only;
+    std::string searchMemory;  // "on" or "off": only the peak memory of a load
 };
 
 Options Parse(int argc, char** argv)
@@ -166,6 +168,8 @@ Options Parse(int argc, char** argv)
             o.dir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--only"))
             o.only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--search-memory"))
+            o.searchMemory = argv[i + 1];
     }
     return o;
 }
@@ -348,6 +352,15 @@ void Run(const Options& o)
               [&] { found = made.Missing(entries).size(); });
     cases.Run("duplicate songs, keys made anew", n, [] {},
               [&] { found = SongKeys(collection).Duplicates().size(); });
+
+    // the search field: from the change of its text until the list shows
+    // the result and the loop is idle
+    const auto search = [&](const char* text) { frame->SongSearch->SetValue(wxString::FromUTF8(text)); };
+    cases.Run("search: a further key of a selective word", n, [&] { search("song 123"); },
+              [&] { search("song 1234"); });
+    cases.Run("search: the first letter", n, [&] { search(""); }, [&] { search("s"); });
+    cases.Run("search: clearing the field", n, [&] { search("song 1234"); }, [&] { search(""); });
+    search("");
     frame->Destroy();
     Settle();
 }
@@ -408,6 +421,32 @@ void RunLongLines(const Options& o)
     frame->Destroy();
     Settle();
 }
+
+// The peak resident memory of a process that loads the songs, with the
+// search index or without: run once each way and compare.
+void RunSearchMemory(const Options& o)
+{
+    const std::string root = o.dir + "/songs-" + std::to_string(o.songs);
+    struct stat st;
+    if (stat(root.c_str(), &st) != 0)
+        GenerateLibrary(root, o.songs);
+    SetSongSearchIndexing(o.searchMemory == "on");
+    MyFrame* frame = new MyFrame(nullptr, wxS("bench"));
+    frame->Show();
+    frame->SongFolderText->SetValue(wxString::FromUTF8(root.c_str()));
+    wxCommandEvent event;
+    frame->OnLoadSongs(event);
+    Settle();
+    long peak = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            peak = std::atol(line.c_str() + 6);
+    std::printf("peak RSS, %u songs loaded, search index %s: %ld KiB\n", frame->SongList->GetCount(),
+                o.searchMemory.c_str(), peak);
+    frame->Destroy();
+    Settle();
+}
 }
 
 int main(int argc, char** argv)
@@ -423,6 +462,12 @@ int main(int argc, char** argv)
     mkdir(options.dir.c_str(), 0755);
     // the settings file that every load writes stays in the scratch folder
     wxSetWorkingDirectory(wxString::FromUTF8(options.dir.c_str()));
+    if (!options.searchMemory.empty())
+    {
+        RunSearchMemory(options);
+        wxEntryCleanup();
+        return 0;
+    }
     std::printf("%-46s %7s %11s %8s\n", "case, until idle (median)", "n", "time", "ratio");
     Run(options);
     RunLongLines(options);

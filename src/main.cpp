@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "songheader.h"
 #include "songload.h"
+#include "songsearchview.h"
 
 // Defined in this order on purpose: the event table below copies the values.
 const int idMenuQuit = wxNewId();
@@ -201,6 +202,12 @@ void MyFrame::CreateClientArea()
     FillFileBox(fileBox);
     // the fitted size is also the smallest the window may take
     SetSizerAndFit(topColumn, true);
+
+    m_songSearch.reset(new SongSearchView(SongSearch, SongList, SongListHeading));
+    const int idFindSong = wxWindow::NewControlId();
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
+    wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);
+    SetAcceleratorTable(wxAcceleratorTable(1, &find));
 }
 
 void MyFrame::FillPathsBox(wxSizer* box)
@@ -247,6 +254,9 @@ void MyFrame::FillEditBox(wxSizer* box)
     AtLeast(TagChoice, wxSize(170, -1));
     SongListHeading = AtLeast(new Heading(this, wxS("   Alle Songs (0 geladen):")), wxSize(kHeadingWidth, -1));
     PlaylistHeading = AtLeast(new Heading(this, wxS("   Playlist:")), wxSize(kHeadingWidth, -1));
+    SongSearch = new wxSearchCtrl(this, -1);
+    SongSearch->SetDescriptiveText(wxS("Suchen: K\u00fcnstler, Titel, Tags"));
+    SongSearch->ShowCancelButton(true);
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     wxStaticText* playlistMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));
     SongList = AtLeast(new QuickCheckListBox(this, -1, wxDefaultSize, wxLB_SORT | wxLB_HSCROLL), wxSize(300, 250));
@@ -266,6 +276,7 @@ void MyFrame::FillEditBox(wxSizer* box)
     // a heading takes its column's width and shortens a longer text
     wxBoxSizer* songColumn = new wxBoxSizer(wxVERTICAL);
     songColumn->Add(SongListHeading, wxSizerFlags().Expand());
+    songColumn->Add(SongSearch, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 5));
     songColumn->Add(SongList, Filled().Proportion(1));
     wxBoxSizer* songMarkRow = new wxBoxSizer(wxHORIZONTAL);
     songMarkRow->Add(songMarkLabel, Centred());
@@ -358,17 +369,12 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
 {
     SaveSettings();
     wxBusyCursor busy;
-    if (!LoadAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists))
+    if (!LoadAllSongs(SongFolderText->GetValue(), SongList, TagChoice, TagValueChoice, TagValueLists,
+                      m_songSearch->Loading()))
         return;
-    const int n = static_cast<int>(SongList->GetCount());
-    wxString heading;
-    if (TagChoice->GetStringSelection() == kNoTagFilter)
-        heading = wxString::Format(wxS("   Alle Songs (%d Songs geladen):"), n);
-    else
-        heading = wxS("   Sortierung: \"") + TagChoice->GetStringSelection() + wxS(": ") +
-                  TagValueChoice->GetStringSelection() + wxS("\"") +
-                  wxString::Format(wxS(" (%d Songs geladen):"), n);
-    SongListHeading->SetLabel(heading);
+    const bool filtered = TagChoice->GetStringSelection() != kNoTagFilter;
+    m_songSearch->Loaded(filtered ? TagChoice->GetStringSelection() : wxString(),
+                         filtered ? TagValueChoice->GetStringSelection() : wxString());
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -479,7 +485,11 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const unsigned int before = PlaylistSongList->GetCount();
-    AddSongsToPlaylist(SongList, PlaylistSongList);
+    // a search hides marked songs, which go too
+    if (m_songSearch->Searching())
+        AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
+    else
+        AddSongsToPlaylist(SongList, PlaylistSongList);
     if (PlaylistSongList->GetCount() != before)
         m_playlistChanged = true;
     ShowPlaylistHeading();
@@ -493,6 +503,8 @@ void MyFrame::OnSelectSongs(wxCommandEvent& event)
 void MyFrame::OnDeselectSongs(wxCommandEvent& event)
 {
     SetAllMarks(event.GetId() == idDeselectAllSongs ? SongList : PlaylistSongList, false);
+    if (event.GetId() == idDeselectAllSongs)
+        m_songSearch->ClearMarks();
 }
 
 void MyFrame::OnDeleteSelected(wxCommandEvent& WXUNUSED(event))

@@ -2,10 +2,14 @@
 #ifndef DUZEDAZIZODAVA_MAIN_H
 #define DUZEDAZIZODAVA_MAIN_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/wx.h>
 #include <wx/checklst.h>
+#include <wx/srchctrl.h>
+
+class SongSearchView;
 
 class MyApp : public wxApp
 {
@@ -67,6 +71,7 @@ public:
 
     wxTextCtrl* SongFolderText;
     wxTextCtrl* PlaylistFolderText;
+    wxSearchCtrl* SongSearch;
     wxCheckListBox* SongList;
     wxCheckListBox* PlaylistSongList;
     wxChoice* PlaylistChoice;
@@ -99,6 +104,7 @@ private:
     // the playlist the list was last loaded from or created as
     wxString m_listFrom;
     bool m_listFromKnown = false;
+    std::unique_ptr<SongSearchView> m_songSearch;
 
     wxDECLARE_EVENT_TABLE();
 };

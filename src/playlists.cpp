@@ -74,7 +74,7 @@ void GetPlaylist(const wxString& path, wxControlWithItems* list)
 
 namespace
 {
-void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)
+void AddSongs(const wxArrayString& songs, wxCheckListBox* target)
 {
     std::unordered_set<std::wstring> present;
     for (unsigned int i = 0; i < target->GetCount(); ++i)
@@ -82,11 +82,8 @@ void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)
     int added = 0;
     int already = 0;
     wxArrayString newSongs;
-    for (unsigned int i = 0; i < source->GetCount(); ++i)
+    for (const wxString& text : songs)
     {
-        if (!source->IsChecked(i))
-            continue;
-        const wxString text = source->GetString(i);
         if (present.insert(FoldCase(text)).second)
         {
             newSongs.Add(text);
@@ -103,6 +100,15 @@ void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)
                             wxS("und wurden nicht hinzugef\u00fcgt."),
                             added, already));
 }
+
+void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)
+{
+    wxArrayString marked;
+    for (unsigned int i = 0; i < source->GetCount(); ++i)
+        if (source->IsChecked(i))
+            marked.Add(source->GetString(i));
+    AddSongs(marked, target);
+}
 }
 
 void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
@@ -110,6 +116,19 @@ void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target)
     try
     {
         AddMarkedSongs(source, target);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // nothing was added: the songs go in at once, after everything else
+        Report(wxS("Nicht genug Arbeitsspeicher, um die Songs hinzuzuf\u00fcgen."));
+    }
+}
+
+void AddSongsToPlaylist(const wxArrayString& songs, wxCheckListBox* target)
+{
+    try
+    {
+        AddSongs(songs, target);
     }
     catch (const std::bad_alloc&)
     {

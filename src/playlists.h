@@ -20,6 +20,8 @@ void GetPlaylist(const wxString& path, wxControlWithItems* list);
 // yet (compared as the list's FindString does, ignoring case) and reports
 // how many were added and how many were there already.
 void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target);
+// the same for these songs, as if they were the marked ones
+void AddSongsToPlaylist(const wxArrayString& songs, wxCheckListBox* target);
 
 // Saves every entry of the list into the playlist's file and reports the
 // outcome. The old file is replaced only once the new one is complete.

@@ -42,12 +42,20 @@ void SortedEntries::Add(wxString& entry, std::string&& key)
 // it would have: the list ends up exactly as it would have anyway. The keys
 // come made: made here, on the toolkit's thread, they would cost what the
 // order saves.
-void SortedEntries::AppendTo(wxCheckListBox* list)
+void SortedEntries::AppendTo(wxCheckListBox* list, std::vector<uint32_t>* listOrder, std::vector<char>* tied)
 {
     std::vector<size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return m_keys[a] < m_keys[b]; });
+    if (listOrder)
+        listOrder->assign(order.begin(), order.end());
+    if (tied)
+    {
+        tied->assign(order.size(), 0);
+        for (size_t i = 1; i < order.size(); ++i)
+            (*tied)[i] = m_keys[order[i]] == m_keys[order[i - 1]];
+    }
     wxArrayString entries;
     std::vector<std::string> keys;
     entries.reserve(order.size());

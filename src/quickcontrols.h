@@ -3,6 +3,7 @@
 #ifndef DUZEDAZIZODAVA_QUICKCONTROLS_H
 #define DUZEDAZIZODAVA_QUICKCONTROLS_H
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -140,8 +141,10 @@ public:
     // swaps the entry in, leaving it empty
     void Add(wxString& entry, std::string&& key);
     size_t size() const { return m_entries.size(); }
-    // and is empty again
-    void AppendTo(wxCheckListBox* list);
+    // and is empty again; order, if given, receives the entries' numbers
+    // (in the order of adding) in the list's order, and tied whether each
+    // has the key of the one before it there
+    void AppendTo(wxCheckListBox* list, std::vector<uint32_t>* order = nullptr, std::vector<char>* tied = nullptr);
 
 private:
     std::deque<wxString> m_entries;

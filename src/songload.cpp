@@ -1,10 +1,12 @@
 #include "songload.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
 
+#include "loadedsongs.h"
 #include "playlistfile.h"
 #include "quickcontrols.h"
 #include "report.h"
@@ -63,6 +65,15 @@ public:
 
     void CloseProgress() { m_progress.reset(); }
 
+    // the songs listed, with all their tags, also go there; under a filter
+    // their tags are for the search alone
+    void AlsoInto(LoadedSongs* loaded, bool filtered)
+    {
+        m_loaded = loaded;
+        m_filtered = filtered;
+    }
+    bool AllTags() const override { return m_loaded != nullptr; }
+
     // on a reader's thread
     void Prepare(SongResult& song) override
     {
@@ -75,8 +86,11 @@ public:
 
     void Take(SongResult& song) override
     {
-        for (auto& tag : song.tags)
-            m_tags.Add(tag.first, tag.second);
+        if (m_loaded && song.listed)
+            m_loaded->Add(song.label, song.tags);
+        if (!m_filtered)
+            for (auto& tag : song.tags)
+                m_tags.Add(tag.first, tag.second);
         if (song.listed)
         {
             RememberLineOrigin(song.label, song.origin);
@@ -102,7 +116,15 @@ public:
         {
             BulkListChange bulk(songList);
             songList->Clear();
-            m_labels.AppendTo(songList);
+            if (m_loaded)
+            {
+                std::vector<uint32_t> order;
+                std::vector<char> tied;
+                m_labels.AppendTo(songList, &order, &tied);
+                m_loaded->Arrange(std::move(order), std::move(tied));
+            }
+            else
+                m_labels.AppendTo(songList);
         }
         else
             m_labels.AppendTo(songList);
@@ -130,6 +152,8 @@ private:
     wxWindow* m_window;
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<wxGenericProgressDialog> m_progress;
+    LoadedSongs* m_loaded = nullptr;
+    bool m_filtered = false;
 };
 
 SongFilter FilterOf(wxChoice* tagChoice, wxChoice* tagValueChoice)
@@ -157,11 +181,12 @@ void ReportOutOfMemory()
 }
 
 bool LoadAndCommit(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
-                   std::vector<wxArrayString>& tagValueLists)
+                   std::vector<wxArrayString>& tagValueLists, LoadedSongs* loaded)
 {
     const SongFilter filter = FilterOf(tagChoice, tagValueChoice);
     const bool rebuild = GathersTags(filter);
     SongLoad load(rebuild ? TagTable::Afresh() : TagTable(wxArrayString(), {}), wxGetTopLevelParent(songList));
+    load.AlsoInto(loaded, !rebuild);
     const bool complete = ScanSongFolder(folder, filter, load);
     load.CloseProgress();
     if (!complete)
@@ -172,11 +197,11 @@ bool LoadAndCommit(const wxString& folder, wxCheckListBox* songList, wxChoice* t
 }
 
 bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
-                  std::vector<wxArrayString>& tagValueLists)
+                  std::vector<wxArrayString>& tagValueLists, LoadedSongs* loaded)
 {
     try
     {
-        return LoadAndCommit(folder, songList, tagChoice, tagValueChoice, tagValueLists);
+        return LoadAndCommit(folder, songList, tagChoice, tagValueChoice, tagValueLists, loaded);
     }
     catch (const std::bad_alloc&)
     {

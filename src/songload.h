@@ -13,10 +13,13 @@
 #include <wx/progdlg.h>
 #include <wx/string.h>
 
+class LoadedSongs;
+
 // Does what GetAllSongs does; false when the user cancelled, and then the
-// list, the tag choice and the table are exactly as they were.
+// list, the tag choice and the table are exactly as they were. Every song
+// listed also goes into loaded, if given, with its tags.
 bool LoadAllSongs(const wxString& folder, wxCheckListBox* songList, wxChoice* tagChoice, wxChoice* tagValueChoice,
-                  std::vector<wxArrayString>& tagValueLists);
+                  std::vector<wxArrayString>& tagValueLists, LoadedSongs* loaded = nullptr);
 
 // Appends the songs of the folder, or the one song file, to the list, with
 // no progress shown; without a tag filter, the tags met go to the tag

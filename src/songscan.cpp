@@ -55,7 +55,7 @@ private:
     std::vector<std::pair<wxString, wxString>>& m_tags;
 };
 
-void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& song)
+void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& song, bool allTags = false)
 {
     if (filter.mode == SongFilterMode::None)
         song.tags.reserve(16);  // a dozen tags is usual; growing copies every one
@@ -65,6 +65,11 @@ void Judge(const TextFileLines& lines, const SongFilter& filter, SongResult& son
         ReadSongHeader(lines, filter, filter.mode == SongFilterMode::None ? &tags : nullptr, song.label, &from);
     if (song.listed)
         song.origin = LabelOrigin(lines.EncodingOf(from.artist), from.artistLength, lines.EncodingOf(from.title));
+    if (song.listed && allTags && filter.mode != SongFilterMode::None)
+    {
+        wxString label;
+        ReadSongHeader(lines, SongFilter(), &tags, label);
+    }
 }
 
 // The walk runs on one thread and opens the song files in its order; a few
@@ -225,7 +230,7 @@ void SongScan::ReadJobs()
         for (size_t i = 0; i < job.files.size() && !Stopped(); ++i)
         {
             lines.Read(std::move(job.files[i]));
-            Judge(lines, m_filter, results.songs[i]);
+            Judge(lines, m_filter, results.songs[i], m_receiver.AllTags());
             m_receiver.Prepare(results.songs[i]);
             results.bytes += BytesOf(results.songs[i]);
         }
@@ -345,7 +350,7 @@ void ScanSongFile(const wxString& path, const SongFilter& filter, SongReceiver& 
     TextFileLines lines;
     lines.Read(path);
     SongResult song;
-    Judge(lines, filter, song);
+    Judge(lines, filter, song, receiver.AllTags());
     receiver.Prepare(song);
     receiver.Take(song);
 }

@@ -13,7 +13,8 @@
 #include "songheader.h"
 
 // What one song file gave: its label if the filter lets it through, and,
-// without a filter, its tags in the order of their lines.
+// without a filter (or when the receiver asks for all tags), its tags in
+// the order of their lines.
 struct SongResult
 {
     bool listed = false;
@@ -35,6 +36,8 @@ public:
     virtual void Prepare(SongResult& song) { (void)song; }
     // asked at least every tenth of a second; false stops the scan
     virtual bool Continue() { return true; }
+    // whether a listed song's tags are wanted under a filter too
+    virtual bool AllTags() const { return false; }
 };
 
 // Reads the "*.txt" files of every subfolder of the folder, at any depth,

@@ -47,6 +47,7 @@ const ControlRow kControls[] = {
     {"wxChoice", "Keine Sortierung nach Tags", &idChangeTag, 170, -1},
     {"wxStaticText", "   Alle Songs (0 geladen):", nullptr, 250, -1},
     {"wxStaticText", "   Playlist:", nullptr, 250, -1},
+    {"wxSearchCtrl", "", nullptr, -1, -1},
     {"wxStaticText", "Markieren:", nullptr, -1, -1},
     {"wxStaticText", "Markieren:", nullptr, -1, -1},
     {"wxCheckListBox", "", nullptr, 300, 250},

@@ -1,0 +1,96 @@
+#include "loadedsongs.h"
+
+#include <algorithm>
+#include <numeric>
+
+void LoadedSongs::Add(const wxString& label, const std::vector<std::pair<wxString, wxString>>& tags)
+{
+    m_index.Add(label, tags);
+    m_start.push_back(static_cast<uint32_t>(m_text.size()));
+    const wxScopedCharBuffer utf8 = label.utf8_str();
+    m_text.append(utf8.data(), utf8.length());
+}
+
+void LoadedSongs::Arrange(std::vector<uint32_t>&& order, std::vector<char>&& tied)
+{
+    m_order = std::move(order);
+    m_tied = std::move(tied);
+}
+
+void LoadedSongs::Finish()
+{
+    if (m_order.size() != m_start.size())
+    {
+        m_order.resize(m_start.size());
+        std::iota(m_order.begin(), m_order.end(), 0u);
+        m_tied.clear();
+    }
+    m_text.shrink_to_fit();
+    m_shown = m_order;
+    m_marked.assign(m_start.size(), 0);
+}
+
+wxString LoadedSongs::Label(uint32_t song) const
+{
+    const size_t begin = m_start[song];
+    const size_t end = song + 1 < m_start.size() ? m_start[song + 1] : m_text.size();
+    return wxString::FromUTF8(m_text.data() + begin, end - begin);
+}
+
+bool LoadedSongs::Search(const wxString& text)
+{
+    std::vector<uint32_t> shown;
+    if (!IsSearchText(text))
+        shown = m_order;
+    else
+    {
+        const std::vector<uint32_t> found = m_index.Find(text);
+        m_hit.assign(m_start.size(), 0);
+        for (uint32_t song : found)
+            m_hit[song] = 1;
+        shown.reserve(found.size());
+        for (uint32_t song : m_order)
+            if (m_hit[song])
+                shown.push_back(song);
+    }
+    if (shown == m_shown)
+        return false;
+    m_shown.swap(shown);
+    return true;
+}
+
+void LoadedSongs::ClearMarks()
+{
+    std::fill(m_marked.begin(), m_marked.end(), 0);
+}
+
+wxArrayString LoadedSongs::MarkedLabels() const
+{
+    wxArrayString labels;
+    for (uint32_t song : m_order)
+        if (m_marked[song])
+            labels.Add(Label(song));
+    return labels;
+}
+
+bool IsSearchText(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c != wxUniChar(' ') && c != wxUniChar('\t'))
+            return true;
+    return false;
+}
+
+wxString SongListHeadingText(bool loaded, const wxString& loadedTag, const wxString& loadedValue, size_t shown,
+                             size_t total, bool searching)
+{
+    const wxString count = searching ? wxString::Format(wxS("%d von %d"), static_cast<int>(shown),
+                                                        static_cast<int>(total))
+                                     : wxString::Format(wxS("%d"), static_cast<int>(shown));
+    if (!loaded)
+        return wxS("   Alle Songs (") + count + wxS(" geladen):");
+    if (loadedTag.empty())
+        return wxS("   Alle Songs (") + count + wxS(" Songs geladen):");
+    return wxS("   Sortierung: \"") + loadedTag + wxS(": ") + loadedValue + wxS("\" (") + count +
+           wxS(" Songs geladen):");
+}
