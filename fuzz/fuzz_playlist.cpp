@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "paths.h"
 #include "playlistfile.h"
-#include "safefile.h"
 #include "textdecode.h"
 #include "textread.h"
 
