@@ -55,7 +55,7 @@ private:
     void OnPopupShown(bool shown);
     void NotePick(int row);
 
-    static void PopupShownChanged(struct _GObject* combo, void* spec, QuickChoice* self);
+    static void PopupShownChanged(struct _GObject* combo, void* property, QuickChoice* self);
     static void Changed(struct _GtkComboBox* combo, QuickChoice* self);
     static int PopupEvent(struct _GtkWidget* list, union _GdkEvent* event, QuickChoice* self);
     static void Opening(struct _GtkWidget* combo, QuickChoice* self);
