@@ -46,23 +46,10 @@ protected:
 
     static bool Settle(const std::function<bool()>& done, int rounds = 300)
     {
-        for (int i = 0; i < rounds; ++i)
-        {
-            wxYield();
-            if (done())
-                return true;
-            wxMilliSleep(10);
-        }
-        wxYield();
-        return done();
+        return ::Settle(done, rounds);
     }
 
-    void ClickAt(const wxPoint& screen)
-    {
-        sim.MouseMove(screen);
-        Settle([] { return false; }, 3);
-        sim.MouseClick();
-    }
+    void ClickAt(const wxPoint& screen) { ::ClickAt(sim, screen); }
 
     static bool PopupShown(wxChoice* choice)
     {

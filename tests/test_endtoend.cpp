@@ -42,26 +42,8 @@ protected:
         WriteBytes(path, "#TITLE:" + title + "\n#ARTIST:" + artist + "\n" + tags + ": 0 4 60 la\nE\n");
     }
 
-    // lets the toolkit deliver the events until the condition holds
-    static bool Settle(const std::function<bool()>& done, int rounds = 200)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            wxYield();
-            if (done())
-                return true;
-            wxMilliSleep(10);
-        }
-        wxYield();
-        return done();
-    }
 
-    void ClickAt(const wxPoint& screen)
-    {
-        sim.MouseMove(screen);
-        Settle([] { return false; }, 3);
-        sim.MouseClick();
-    }
+    void ClickAt(const wxPoint& screen) { ::ClickAt(sim, screen); }
 
     void Click(int id, const std::function<bool()>& done)
     {

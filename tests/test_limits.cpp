@@ -507,18 +507,6 @@ protected:
         frame->Raise();
         Settle([] { return false; }, 20);
     }
-    static bool Settle(const std::function<bool()>& done, int rounds = 200)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            wxYield();
-            if (done())
-                return true;
-            wxMilliSleep(10);
-        }
-        wxYield();
-        return done();
-    }
     void Click(wxWindow* button, const std::function<bool()>& done)
     {
         sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);

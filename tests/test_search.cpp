@@ -227,25 +227,8 @@ protected:
         Settle([] { return false; }, 20);
     }
 
-    static bool Settle(const std::function<bool()>& done, int rounds = 200)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            wxYield();
-            if (done())
-                return true;
-            wxMilliSleep(10);
-        }
-        wxYield();
-        return done();
-    }
 
-    void ClickAt(const wxPoint& screen)
-    {
-        sim.MouseMove(screen);
-        Settle([] { return false; }, 3);
-        sim.MouseClick();
-    }
+    void ClickAt(const wxPoint& screen) { ::ClickAt(sim, screen); }
 
     bool ShowsOnly(size_t count)
     {

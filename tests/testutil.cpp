@@ -599,3 +599,23 @@ int ExpectTextEntry::OnInvoked(wxTextEntryDialog* dialog) const
         dialog->TransferDataFromWindow();
     return m_answer;
 }
+
+bool Settle(const std::function<bool()>& done, int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        wxYield();
+        if (done())
+            return true;
+        wxMilliSleep(10);
+    }
+    wxYield();
+    return done();
+}
+
+void ClickAt(wxUIActionSimulator& sim, const wxPoint& screen)
+{
+    sim.MouseMove(screen);
+    Settle([] { return false; }, 3);
+    sim.MouseClick();
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 #include <wx/textdlg.h>
 #include <wx/wx.h>
 
@@ -193,6 +194,13 @@ public:
 private:
     static inline int s_count = 0;
 };
+
+// Lets the toolkit deliver events until the condition holds, for at most
+// rounds times 10 ms; whether it holds.
+bool Settle(const std::function<bool()>& done, int rounds = 200);
+
+// Moves the pointer there, lets the window notice, and clicks.
+void ClickAt(wxUIActionSimulator& sim, const wxPoint& screen);
 
 // The question before a playlist file is removed.
 ExpectMessage DeleteQuestion(const char* name, int answer);
