@@ -5,12 +5,14 @@
 
 #include <wx/dirdlg.h>
 #include <wx/textdlg.h>
+#include <wx/wupdlock.h>
 
 #include "functions.h"
 #include "heading.h"
 #include "language.h"
 #include "listmarks.h"
 #include "playlistfile.h"
+#include "playlisthistory.h"
 #include "playlists.h"
 #include "quickcontrols.h"
 #include "report.h"
@@ -539,6 +541,32 @@ bool MyFrame::MayDropPlaylistChanges()
 void MyFrame::ShowPlaylistHeading()
 {
     PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
+}
+
+void MyFrame::ApplyPlaylistChange(const ListChange& change)
+{
+    if (change.empty())
+        return;
+    wxWindowUpdateLocker noDrawing(PlaylistSongList);
+    for (auto it = change.removed.rbegin(); it != change.removed.rend(); ++it)
+        PlaylistSongList->Delete(static_cast<unsigned int>(it->first));
+    wxArrayString added;
+    added.reserve(change.inserted.size());
+    for (const auto& entry : change.inserted)
+        added.Add(entry.second);
+    if (!added.empty())
+        PlaylistSongList->Append(added);
+    m_playlistChanged = true;
+    ShowPlaylistHeading();
+}
+
+std::vector<wxString> MyFrame::PlaylistEntries() const
+{
+    std::vector<wxString> entries;
+    entries.reserve(PlaylistSongList->GetCount());
+    for (unsigned int i = 0; i < PlaylistSongList->GetCount(); ++i)
+        entries.push_back(PlaylistSongList->GetString(i));
+    return entries;
 }
 
 void MyFrame::SaveSettings()

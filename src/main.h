@@ -10,6 +10,7 @@
 #include <wx/srchctrl.h>
 
 class SongSearchView;
+struct ListChange;
 
 class MyApp : public wxApp
 {
@@ -96,6 +97,12 @@ private:
     // load, save and delete are always switched together
     void EnablePlaylistButtons(bool on);
     void ShowPlaylistHeading();
+    // Every edit of the playlist list's entries, loading aside, ends here:
+    // the entries go out and in as the change says (new ones unmarked, the
+    // list sorts them into place), the list counts as changed and the
+    // heading follows. An empty change does nothing.
+    void ApplyPlaylistChange(const ListChange& change);
+    std::vector<wxString> PlaylistEntries() const;
     // asks before unsaved changes to the playlist list are dropped
     bool MayDropPlaylistChanges();
 
