@@ -20,6 +20,7 @@
 #include "songheader.h"
 #include "songload.h"
 #include "songsearchview.h"
+#include "windowplacekeeper.h"
 
 // Defined in this order on purpose: the event table below copies the values.
 const int idMenuQuit = wxNewId();
@@ -165,6 +166,7 @@ MyFrame::MyFrame(wxFrame* frame, const wxString& title)
     CreateMenuBar();
     CreateClientArea();
     LoadSettings();
+    m_place = std::make_unique<WindowPlaceKeeper>(this);
 }
 
 MyFrame::~MyFrame() = default;
@@ -525,6 +527,7 @@ void MyFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    m_place->Remember();
     event.Skip();
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/wx.h>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
     AnswerAll hook;
     hook.Register();
 
+    // the window as a first start shows it, whatever place this machine's
+    // user left it in
+    wxSetEnv(wxS("XDG_CONFIG_HOME"), wxFileName::GetTempDir() + wxS("/dzz-screenshot-no-settings"));
     MyFrame* frame = new MyFrame(nullptr, wxS("Cantavo DuzedaziZodava v1.3"));
     frame->Move(0, 0);
     frame->Show();

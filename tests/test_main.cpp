@@ -56,7 +56,14 @@ int main(int argc, char** argv)
     wxEventLoopActivator active(&loop);
 #endif
 
-    const int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+        // the window's place goes to a folder of the run's own, never to the user's
+        ScratchDir settings;
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), settings.Path());
+        wxSetEnv(wxS("APPDATA"), settings.Path());
+        result = RUN_ALL_TESTS();
+    }
 
     hook.Unregister();
     wxTheApp->OnExit();

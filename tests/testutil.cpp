@@ -22,6 +22,7 @@
 #endif
 
 #include "main.h"
+#include "windowplace.h"
 
 std::vector<wxString> W(std::initializer_list<const char*> texts)
 {
@@ -549,6 +550,12 @@ void FrameTest::SetUp()
 {
     oldCwd = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
+    {
+        // each test's window starts where a first start puts it
+        wxLogNull quiet;
+        if (wxFileName::FileExists(WindowPlaceFile()))
+            wxRemoveFile(WindowPlaceFile());
+    }
     frame = new MyFrame(nullptr, wxS("Cantavo DuzedaziZodava v1.3"));
 }
 
