@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandline.h"
+#include "startanswer.h"
 #include "testutil.h"
 
 TEST(CommandLine, ChoosesWhatToDo)
@@ -61,3 +62,19 @@ TEST(CommandLine, Texts)
 
     EXPECT_EQ(NoDisplayMessage(), wxS("duzedazizodava: Keine grafische Anzeige gefunden."));
 }
+
+#ifdef __WINDOWS__
+// A program with a window has no standard output there: the answers come in
+// a report box. (On Linux the program itself is run: commandline_test.sh.)
+TEST(CommandLine, AnswersInAReportBox)
+{
+    int code = -1;
+    wxTEST_DIALOG(code = AnswerStartAction(StartAction::PrintUsage),
+                  ExpectReport(UsageText().Strip(wxString::trailing)));
+    EXPECT_EQ(code, 0);
+    wxTEST_DIALOG(code = AnswerStartAction(StartAction::PrintVersion),
+                  ExpectReport(VersionText().Strip(wxString::trailing)));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(AnswerStartAction(StartAction::Run), 0);
+}
+#endif
