@@ -61,6 +61,10 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
 
 mkdir "$work/cwd"
 cd "$work/cwd"
+# the window's place goes to the scratch folder, not to the user's
+export XDG_CONFIG_HOME="$work/config"
+"$work/root/usr/bin/duzedazizodava" --version | grep -qx "duzedazizodava ${version%%-*}" ||
+    { echo "the installed program says another version" >&2; exit 1; }
 "$work/root/usr/bin/duzedazizodava" &
 pid=$!
 window=
@@ -89,4 +93,6 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid"
 [ ! -e KOVA_settings ] || { echo "quitting wrote the settings file" >&2; exit 1; }
+grep -q '^breite=' "$XDG_CONFIG_HOME/duzedazizodava/fenster.ini" ||
+    { echo "quitting stored not where the window was" >&2; exit 1; }
 echo "closed"
