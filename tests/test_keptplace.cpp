@@ -191,7 +191,12 @@ TEST_F(KeptPlace, UselessPlacesFallBackToTheFirstStart)
             WriteBytes(WindowPlaceFile(), PlaceFile(c.rect, maximized));
             CountLog log;
             Reopen();
-            EXPECT_EQ(frame->GetRect(), c.kept ? c.rect : first);
+            // a maximised one has its size only once shown (Windows tells the
+            // maximised one before)
+            if (!(c.kept && maximized))
+            {
+                EXPECT_EQ(frame->GetRect(), c.kept ? c.rect : first);
+            }
             // whether a kept one is maximised only a window manager tells, once shown
             if (!c.kept)
             {
@@ -249,7 +254,7 @@ TEST_F(KeptPlace, FileThatCannotBeReadOrWrittenIsPassedOver)
     }
 }
 
-TEST_F(KeptPlaceUnderWindowManager, MovedResizedAndMaximisedByHandComesBack)
+TEST_F(KeptPlaceUnderWindowManager, MovedResizedAndMaximisedComesBack)
 {
     ShowAndFocus();
     frame->Maximize();
@@ -259,10 +264,12 @@ TEST_F(KeptPlaceUnderWindowManager, MovedResizedAndMaximisedByHandComesBack)
     ASSERT_TRUE(Settle([&] { return !frame->IsMaximized(); }));
     Settle([] { return false; }, 20);
 
-    // moved and resized with the window manager's keys (a drag with the
-    // mouse would hold the whole display while the simulated pointer waits)
-    wxUIActionSimulator sim;
     const wxRect start = frame->GetRect();
+#ifdef __WXGTK__
+    // moved, resized and maximised with the window manager's keys (a drag
+    // with the mouse would hold the whole display while the simulated
+    // pointer waits)
+    wxUIActionSimulator sim;
     const int move = wxMOD_CONTROL | wxMOD_ALT;
     const int resize = move | wxMOD_SHIFT;
     const struct
@@ -280,8 +287,14 @@ TEST_F(KeptPlaceUnderWindowManager, MovedResizedAndMaximisedByHandComesBack)
     EXPECT_EQ(byHand.GetPosition(), start.GetPosition() + wxPoint(32, 16));
     EXPECT_EQ(byHand.GetSize(), start.GetSize() + wxSize(16, 32));
     Settle([] { return false; }, 20);
-
     sim.Char('x', move);
+#else
+    // no keys of a window manager to drive here: the same by the program
+    const wxRect byHand(start.x + 32, start.y + 16, start.width + 16, start.height + 32);
+    frame->SetSize(byHand);
+    ASSERT_TRUE(Exactly(byHand));
+    frame->Maximize();
+#endif
     ASSERT_TRUE(Settle([&] { return frame->IsMaximized(); }));
     Settle([] { return false; }, 20);
     ShowAndFocus();
