@@ -382,7 +382,17 @@ const char* QuickCheckListBox::KeyOf(GtkTreeModel* model, GtkTreeIter* iter)
 int QuickCheckListBox::CompareRows(GtkTreeModel* model, GtkTreeIter* a, GtkTreeIter* b, void* list)
 {
     auto* self = static_cast<QuickCheckListBox*>(list);
+    // GLib leaves a row where it is when it compares equal to a neighbour
+    if (self->m_marking)
+        return 0;
     return std::strcmp(self->KeyOf(model, a), self->KeyOf(model, b)) >= 0;
+}
+
+void QuickCheckListBox::Check(unsigned int item, bool check)
+{
+    m_marking = true;
+    wxCheckListBox::Check(item, check);
+    m_marking = false;
 }
 
 int QuickCheckListBox::DoInsertOneItem(const wxString& item, unsigned int pos)

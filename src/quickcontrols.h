@@ -91,6 +91,13 @@ public:
     // entries whose keys are made already, one for each, in order
     void AppendWithKeys(const wxArrayString& entries, std::vector<std::string>& keys);
 
+#ifdef __WXGTK__
+    // GTK compares a changed row with its neighbours whenever the list has
+    // an order of its own, so each mark cost four lookups of a row: a mark
+    // never moves a row, so the comparison answers at once here.
+    void Check(unsigned int item, bool check = true) override;
+#endif
+
 protected:
 #ifdef __WXGTK__
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
@@ -122,6 +129,7 @@ private:
 
     std::string m_pendingKey;
     bool m_pendingTaken = false;
+    bool m_marking = false;
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
 #endif
