@@ -87,6 +87,7 @@ class QuickCheckListBox : public wxCheckListBox
 {
 public:
     QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
+    ~QuickCheckListBox() override;
 
     // entries whose keys are made already, one for each, in order
     void AppendWithKeys(const wxArrayString& entries, std::vector<std::string>& keys);
@@ -127,9 +128,15 @@ private:
     void Widen(const wxArrayStringsAdapter& items);
     double CharWidth(wxUniChar c);
 
+    static void RowDeleted(struct _GtkTreeModel* model, struct _GtkTreePath* path, QuickCheckListBox* self);
+
     std::string m_pendingKey;
     bool m_pendingTaken = false;
     bool m_marking = false;
+    // the row whose key was looked up last (a row appended is compared
+    // with the one appended before it), until a row goes
+    void* m_lastRow = nullptr;
+    const char* m_lastKey = nullptr;
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
 #endif
