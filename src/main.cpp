@@ -16,6 +16,7 @@
 #include "playlists.h"
 #include "quickcontrols.h"
 #include "report.h"
+#include "searchfield.h"
 #include "settings.h"
 #include "songheader.h"
 #include "songload.h"
@@ -258,7 +259,7 @@ void MyFrame::FillEditBox(wxSizer* box)
     AtLeast(TagChoice, wxSize(170, -1));
     SongListHeading = AtLeast(new Heading(this, wxS("   Alle Songs (0 geladen):")), wxSize(kHeadingWidth, -1));
     PlaylistHeading = AtLeast(new Heading(this, wxS("   Playlist:")), wxSize(kHeadingWidth, -1));
-    SongSearch = new wxSearchCtrl(this, -1);
+    SongSearch = new SearchField(this, -1);
     SongSearch->SetDescriptiveText(wxS("Suchen: K\u00fcnstler, Titel, Tags"));
     SongSearch->ShowCancelButton(true);
     wxStaticText* songMarkLabel = new wxStaticText(this, -1, wxS("Markieren:"));

@@ -325,8 +325,20 @@ QuickCheckListBox::QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSi
     gtk_tree_view_column_set_fixed_width(text, 1);
     gtk_tree_view_set_fixed_height_mode(m_treeview, TRUE);
     if (HasFlag(wxLB_SORT))
+    {
         gtk_tree_sortable_set_sort_func(GTK_TREE_SORTABLE(m_liststore), kEntryColumn, &QuickCheckListBox::CompareRows,
                                         this, nullptr);
+        g_signal_connect(m_liststore, "row-deleted", G_CALLBACK(RowDeleted), this);
+    }
+#endif
+}
+
+// The toolkit's own destructor still clears the list.
+QuickCheckListBox::~QuickCheckListBox()
+{
+#ifdef __WXGTK__
+    if (m_liststore)
+        g_signal_handlers_disconnect_by_data(m_liststore, this);
 #endif
 }
 
@@ -359,6 +371,8 @@ GQuark KeyQuark()
 // it is compared first, and then takes the key its insertion brought.
 const char* QuickCheckListBox::KeyOf(GtkTreeModel* model, GtkTreeIter* iter)
 {
+    if (m_lastRow && iter->user_data == m_lastRow)
+        return m_lastKey;
     GObject* entry = nullptr;
     gtk_tree_model_get(model, iter, kEntryColumn, &entry, -1);
     if (!entry)
@@ -373,7 +387,14 @@ const char* QuickCheckListBox::KeyOf(GtkTreeModel* model, GtkTreeIter* iter)
         key = made;
     }
     g_object_unref(entry);
+    m_lastRow = iter->user_data;
+    m_lastKey = key;
     return key;
+}
+
+void QuickCheckListBox::RowDeleted(GtkTreeModel*, GtkTreePath*, QuickCheckListBox* self)
+{
+    self->m_lastRow = nullptr;
 }
 
 // As the toolkit's own comparison answers: 1 where a does not come before
@@ -382,7 +403,17 @@ const char* QuickCheckListBox::KeyOf(GtkTreeModel* model, GtkTreeIter* iter)
 int QuickCheckListBox::CompareRows(GtkTreeModel* model, GtkTreeIter* a, GtkTreeIter* b, void* list)
 {
     auto* self = static_cast<QuickCheckListBox*>(list);
+    // GLib leaves a row where it is when it compares equal to a neighbour
+    if (self->m_marking)
+        return 0;
     return std::strcmp(self->KeyOf(model, a), self->KeyOf(model, b)) >= 0;
+}
+
+void QuickCheckListBox::Check(unsigned int item, bool check)
+{
+    m_marking = true;
+    wxCheckListBox::Check(item, check);
+    m_marking = false;
 }
 
 int QuickCheckListBox::DoInsertOneItem(const wxString& item, unsigned int pos)

@@ -87,9 +87,17 @@ class QuickCheckListBox : public wxCheckListBox
 {
 public:
     QuickCheckListBox(wxWindow* parent, wxWindowID id, const wxSize& size, long style);
+    ~QuickCheckListBox() override;
 
     // entries whose keys are made already, one for each, in order
     void AppendWithKeys(const wxArrayString& entries, std::vector<std::string>& keys);
+
+#ifdef __WXGTK__
+    // GTK compares a changed row with its neighbours whenever the list has
+    // an order of its own, so each mark cost four lookups of a row: a mark
+    // never moves a row, so the comparison answers at once here.
+    void Check(unsigned int item, bool check = true) override;
+#endif
 
 protected:
 #ifdef __WXGTK__
@@ -120,8 +128,15 @@ private:
     void Widen(const wxArrayStringsAdapter& items);
     double CharWidth(wxUniChar c);
 
+    static void RowDeleted(struct _GtkTreeModel* model, struct _GtkTreePath* path, QuickCheckListBox* self);
+
     std::string m_pendingKey;
     bool m_pendingTaken = false;
+    bool m_marking = false;
+    // the row whose key was looked up last (a row appended is compared
+    // with the one appended before it), until a row goes
+    void* m_lastRow = nullptr;
+    const char* m_lastKey = nullptr;
     int m_textWidth = 0;
     std::unordered_map<wxUniChar::value_type, double> m_charWidths;
 #endif
