@@ -18,6 +18,7 @@
 #include "report.h"
 #include "settings.h"
 #include "songheader.h"
+#include "songbookview.h"
 #include "songload.h"
 #include "songsearchview.h"
 
@@ -173,6 +174,7 @@ void MyFrame::CreateMenuBar()
 {
     wxMenuBar* menuBar = new wxMenuBar();
     wxMenu* fileMenu = new wxMenu(wxEmptyString, 0);
+    AppendSongbookItems(fileMenu);
     fileMenu->Append(idMenuQuit, wxGetTranslation(wxS("&Beenden\tAlt-F4")),
                      wxGetTranslation(wxS("Beenden")));
     menuBar->Append(fileMenu, wxGetTranslation(wxS("&Datei")));
@@ -206,6 +208,16 @@ void MyFrame::CreateClientArea()
     SetSizerAndFit(topColumn, true);
 
     m_songSearch.reset(new SongSearchView(SongSearch, SongList, SongListHeading));
+    SongbookSources book;
+    book.songList = SongList;
+    book.playlistList = PlaylistSongList;
+    book.tagChoice = TagChoice;
+    book.songs = [this]() -> const LoadedSongs& { return m_songSearch->Songs(); };
+    book.playlistName = [this] {
+        return m_listFromKnown ? m_listFrom
+                               : LoadPlaylistButton->IsEnabled() ? PlaylistChoice->GetStringSelection() : wxString();
+    };
+    m_songbook.reset(new SongbookView(this, book));
     const int idFindSong = wxWindow::NewControlId();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
     wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);

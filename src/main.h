@@ -10,6 +10,7 @@
 #include <wx/srchctrl.h>
 
 class SongSearchView;
+class SongbookView;
 struct ListChange;
 
 class MyApp : public wxApp
@@ -112,6 +113,7 @@ private:
     wxString m_listFrom;
     bool m_listFromKnown = false;
     std::unique_ptr<SongSearchView> m_songSearch;
+    std::unique_ptr<SongbookView> m_songbook;
 
     wxDECLARE_EVENT_TABLE();
 };
