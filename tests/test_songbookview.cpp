@@ -338,3 +338,21 @@ TEST_F(SongbookMenu, PrintPreviewOpensAndClosesWithItsButton)
     EXPECT_TRUE(Settle([this] { return frame->IsEnabled(); }));
 }
 }
+
+namespace
+{
+// The print dialog, cancelled.
+class CancelPrint : public wxExpectModalBase<wxPrintDialogBase, CancelPrint>
+{
+protected:
+    int OnInvoked(wxPrintDialogBase*) const override { return wxID_CANCEL; }
+};
+}
+
+// Printing asks the print dialog first; cancelled, it prints nothing and
+// reports nothing.
+TEST_F(SongbookMenu, PrintingAsksThePrintDialogFirst)
+{
+    LoadSongs();
+    wxTEST_DIALOG(Choose('d'), CancelPrint());
+}
