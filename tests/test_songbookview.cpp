@@ -298,6 +298,15 @@ TEST_F(SongbookMenu, FailureIsReportedAndTheOldFileKept)
 #endif
 }
 
+// Wine may come without any printer, where nothing can be laid out.
+bool NoPrinterUnderWine()
+{
+    if (!UnderWine())
+        return false;
+    wxPrintPreview probe(new wxHtmlPrintout, new wxHtmlPrintout);
+    return !probe.IsOk();
+}
+
 wxPreviewFrame* PreviewFrame()
 {
     for (wxWindow* window : wxTopLevelWindows)
@@ -312,12 +321,8 @@ wxPreviewFrame* PreviewFrame()
 TEST_F(SongbookMenu, PrintPreviewOpensAndClosesWithItsButton)
 {
     LoadSongs();
-    if (UnderWine())
-    {
-        wxPrintPreview probe(new wxHtmlPrintout, new wxHtmlPrintout);
-        if (!probe.IsOk())
-            GTEST_SKIP() << "Wine has no printer to lay the pages out for";
-    }
+    if (NoPrinterUnderWine())
+        GTEST_SKIP() << "Wine has no printer to lay the pages out for";
     Choose('v', [] { return PreviewFrame() != nullptr; });
     wxPreviewFrame* preview = PreviewFrame();
     ASSERT_NE(preview, nullptr);
@@ -353,6 +358,8 @@ protected:
 // reports nothing.
 TEST_F(SongbookMenu, PrintingAsksThePrintDialogFirst)
 {
+    if (NoPrinterUnderWine())
+        GTEST_SKIP() << "Wine has no printer to print on";
     LoadSongs();
     wxTEST_DIALOG(Choose('d'), CancelPrint());
 }
