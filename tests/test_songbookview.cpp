@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/html/htmprint.h>
 #include <wx/print.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "main.h"
@@ -123,26 +124,53 @@ protected:
         ASSERT_EQ(frame->PlaylistSongList->GetCount(), 3u);
     }
 
-    // Alt+D opens "Datei" as the user does.
-    bool OpenFileMenu()
+    // Alt+D opens "Datei" as the user does; once it is open, step runs.
+    // Windows holds the program in its own loop while a menu is open: a
+    // timer still fires there, so the step runs from one. Should the menu
+    // stay open after the step, Escape closes it.
+    void WithFileMenu(const std::function<void()>& step)
     {
+        bool stepped = false;
+        int ticks = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            if (menuOpen && !stepped)
+            {
+                stepped = true;
+                ticks = 0;
+                step();
+            }
+            else if (menuOpen && ticks > 40)
+                sim.Char(WXK_ESCAPE);
+        });
+        timer.Start(50);
         sim.Char('d', wxMOD_ALT);
-        return Settle([this] { return menuOpen; });
+        EXPECT_TRUE(Settle([&] { return stepped && !menuOpen; })) << "Alt+D opened no menu, or it stayed open";
+        timer.Stop();
+        Settle([] { return false; }, 5);
     }
 
-    void CloseMenu()
+    // the items' states, seen while the menu is open
+    std::vector<bool> EnabledInMenu()
     {
-        sim.Char(WXK_ESCAPE);
-        EXPECT_TRUE(Settle([this] { return !menuOpen; })) << "the menu stayed open";
-        Settle([] { return false; }, 5);
+        std::vector<bool> seen;
+        WithFileMenu([&] {
+            seen = Enabled();
+            sim.Char(WXK_ESCAPE);
+#ifdef __WXMSW__
+            // the first leaves the menu bar in the menu loop
+            sim.Char(WXK_ESCAPE);
+#endif
+        });
+        return seen;
     }
 
     // The item's letter in the open "Datei" menu, until done holds; without
     // done, for half a second (its dialogs are answered meanwhile).
     void Choose(char letter, const std::function<bool()>& done = {})
     {
-        ASSERT_TRUE(OpenFileMenu()) << "Alt+D opened no menu";
-        sim.Char(letter);
+        WithFileMenu([&] { sim.Char(letter); });
         if (done)
         {
             EXPECT_TRUE(Settle(done)) << "no effect of the menu item " << letter;
@@ -180,26 +208,18 @@ TEST_F(SongbookMenu, ItemsStandAboveQuitAndFollowTheirLists)
     const std::vector<bool> playlistOnly = {false, true, false, false};
     const std::vector<bool> both = {true, true, true, true};
 
-    ASSERT_TRUE(OpenFileMenu());
-    EXPECT_EQ(Enabled(), none);
-    CloseMenu();
+    EXPECT_EQ(EnabledInMenu(), none);
 
     LoadSongs();
-    ASSERT_TRUE(OpenFileMenu());
-    EXPECT_EQ(Enabled(), songsOnly);
-    CloseMenu();
+    EXPECT_EQ(EnabledInMenu(), songsOnly);
 
     LoadParty();
-    ASSERT_TRUE(OpenFileMenu());
-    EXPECT_EQ(Enabled(), both);
-    CloseMenu();
+    EXPECT_EQ(EnabledInMenu(), both);
 
     // a search that shows nothing empties the song list
     frame->SongSearch->SetValue(wxS("nirgendwo"));
     ASSERT_EQ(frame->SongList->GetCount(), 0u);
-    ASSERT_TRUE(OpenFileMenu());
-    EXPECT_EQ(Enabled(), playlistOnly);
-    CloseMenu();
+    EXPECT_EQ(EnabledInMenu(), playlistOnly);
 }
 
 // Exactly the songs the search leaves in the list, under "Songbuch".
