@@ -1,6 +1,7 @@
 #!/bin/sh
 # Renews docs/screenshot.png: the window on the sample library under Xvfb,
-# after "Lade Songs", "Lade Playlisten" and "Playlist laden". The library is
+# after "Lade Songs", "Lade Playlisten" and "Playlist laden"; and
+# docs/print-preview.png: the songbook's print preview of those songs. The library is
 # copied to /tmp/Cantavo first, so that the folder fields show no folder of
 # the machine the picture is taken on.
 set -e
@@ -22,3 +23,5 @@ cd "$work"
 # a window manager-less X server: the frame sits at 0,0 without decorations
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$top/build/tests/dzz_screenshot" "$top/docs/screenshot.png" \
     songs playlists playlist
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$top/build/tests/dzz_screenshot" "$top/docs/print-preview.png" \
+    songs preview

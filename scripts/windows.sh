@@ -61,16 +61,17 @@ need_packages() {
 # change of options builds a new toolkit beside the old one. Debian's source
 # lacks the bundled zlib, libpng, libjpeg, libtiff and expat, hence --without.
 # Everything the program does not use is left out, which also shortens the
-# build: no network, debug-report, printing, help, document-view or MDI
-# support, and none of the controls and dialogs it never shows.
+# build: no network, debug-report, help, document-view or MDI support, and
+# none of the controls and dialogs it never shows. HTML and the printing
+# framework stay in for the songbook's print preview.
 wx_options="--host=$host --with-msw --disable-shared --enable-unicode
 --without-zlib --without-libpng --without-libjpeg --without-libtiff --without-expat
 --without-liblzma --without-libcurl --without-opengl
---disable-html --disable-xrc --disable-aui --disable-stc --disable-richtext
+--disable-xrc --disable-aui --disable-stc --disable-richtext
 --disable-propgrid --disable-ribbon --disable-webview --disable-mediactrl
 --disable-sound --disable-webrequest --disable-svg
 --disable-sockets --disable-protocols --disable-url --disable-fs_inet --disable-debugreport
---disable-printarch --disable-postscript --disable-docview --disable-mdi --disable-mdidoc
+--disable-postscript --disable-docview --disable-mdi --disable-mdidoc
 --disable-help --disable-mshtmlhelp --disable-htmlhelp --disable-grid --disable-dataviewctrl
 --disable-treelist --disable-calendar --disable-datepick --disable-timepick --disable-richtooltip
 --disable-animatectrl --disable-bannerwindow --disable-commandlinkbutton --disable-wizarddlg

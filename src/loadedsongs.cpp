@@ -1,7 +1,34 @@
 #include "loadedsongs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+
+namespace
+{
+// what a hostile header can make the songbook's tags of one song cost
+constexpr size_t kMaxTagBytes = 16384;
+
+void AppendSized(std::string& out, const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    const uint32_t length = static_cast<uint32_t>(utf8.length());
+    char size[4];
+    std::memcpy(size, &length, sizeof size);
+    out.append(size, sizeof size);
+    out.append(utf8.data(), utf8.length());
+}
+
+wxString ReadSized(const std::string& text, size_t& at)
+{
+    uint32_t length;
+    std::memcpy(&length, text.data() + at, sizeof length);
+    at += sizeof length;
+    const wxString value = wxString::FromUTF8(text.data() + at, length);
+    at += length;
+    return value;
+}
+}
 
 void LoadedSongs::Add(const wxString& label, const std::vector<std::pair<wxString, wxString>>& tags)
 {
@@ -9,6 +36,19 @@ void LoadedSongs::Add(const wxString& label, const std::vector<std::pair<wxStrin
     m_start.push_back(static_cast<uint32_t>(m_text.size()));
     const wxScopedCharBuffer utf8 = label.utf8_str();
     m_text.append(utf8.data(), utf8.length());
+    m_tagStart.push_back(m_tagText.size());
+    const size_t begin = m_tagText.size();
+    for (const auto& tag : tags)
+    {
+        const size_t before = m_tagText.size();
+        AppendSized(m_tagText, tag.first);
+        AppendSized(m_tagText, tag.second);
+        if (m_tagText.size() - begin > kMaxTagBytes)
+        {
+            m_tagText.resize(before);
+            break;
+        }
+    }
 }
 
 void LoadedSongs::Arrange(std::vector<uint32_t>&& order, std::vector<char>&& tied)
@@ -26,6 +66,7 @@ void LoadedSongs::Finish()
         m_tied.clear();
     }
     m_text.shrink_to_fit();
+    m_tagText.shrink_to_fit();
     m_shown = m_order;
     m_marked.assign(m_start.size(), 0);
 }
@@ -35,6 +76,20 @@ wxString LoadedSongs::Label(uint32_t song) const
     const size_t begin = m_start[song];
     const size_t end = song + 1 < m_start.size() ? m_start[song + 1] : m_text.size();
     return wxString::FromUTF8(m_text.data() + begin, end - begin);
+}
+
+std::vector<std::pair<wxString, wxString>> LoadedSongs::Tags(uint32_t song) const
+{
+    std::vector<std::pair<wxString, wxString>> tags;
+    size_t at = m_tagStart[song];
+    const size_t end = song + 1 < m_tagStart.size() ? m_tagStart[song + 1] : m_tagText.size();
+    while (at < end)
+    {
+        wxString name = ReadSized(m_tagText, at);
+        wxString value = ReadSized(m_tagText, at);
+        tags.emplace_back(name, value);
+    }
+    return tags;
 }
 
 bool LoadedSongs::Search(const wxString& text)

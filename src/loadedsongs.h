@@ -28,6 +28,9 @@ public:
 
     size_t Count() const { return m_start.size(); }
     wxString Label(uint32_t song) const;
+    // The song's header tags as Add was given them (name with its '#',
+    // value), as far as 16 KiB of them reach: for the songbook.
+    std::vector<std::pair<wxString, wxString>> Tags(uint32_t song) const;
     // whether the song at that place in the list's order has the same
     // sort key as the one before it
     bool Tied(size_t place) const { return place < m_tied.size() && m_tied[place]; }
@@ -46,6 +49,10 @@ public:
 private:
     std::string m_text;              // the labels in UTF-8, one after the other
     std::vector<uint32_t> m_start;   // of each label in m_text
+    // each song's tags in UTF-8, every name and value after its length
+    // in four bytes; m_tagStart holds where a song's begin
+    std::string m_tagText;
+    std::vector<size_t> m_tagStart;
     std::vector<uint32_t> m_order;   // every song, in list order
     std::vector<char> m_tied;
     std::vector<uint32_t> m_shown;

@@ -19,6 +19,7 @@
 #include "searchfield.h"
 #include "settings.h"
 #include "songheader.h"
+#include "songbookview.h"
 #include "songload.h"
 #include "songsearchview.h"
 #include "windowplacekeeper.h"
@@ -176,6 +177,7 @@ void MyFrame::CreateMenuBar()
 {
     wxMenuBar* menuBar = new wxMenuBar();
     wxMenu* fileMenu = new wxMenu(wxEmptyString, 0);
+    AppendSongbookItems(fileMenu);
     fileMenu->Append(idMenuQuit, wxGetTranslation(wxS("&Beenden\tAlt-F4")),
                      wxGetTranslation(wxS("Beenden")));
     menuBar->Append(fileMenu, wxGetTranslation(wxS("&Datei")));
@@ -209,6 +211,16 @@ void MyFrame::CreateClientArea()
     SetSizerAndFit(topColumn, true);
 
     m_songSearch.reset(new SongSearchView(SongSearch, SongList, SongListHeading));
+    SongbookSources book;
+    book.songList = SongList;
+    book.playlistList = PlaylistSongList;
+    book.tagChoice = TagChoice;
+    book.songs = [this]() -> const LoadedSongs& { return m_songSearch->Songs(); };
+    book.playlistName = [this] {
+        return m_listFromKnown ? m_listFrom
+                               : LoadPlaylistButton->IsEnabled() ? PlaylistChoice->GetStringSelection() : wxString();
+    };
+    m_songbook.reset(new SongbookView(this, book));
     const int idFindSong = wxWindow::NewControlId();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
     wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);

@@ -11,6 +11,7 @@
 
 class SongSearchView;
 class WindowPlaceKeeper;
+class SongbookView;
 struct ListChange;
 
 class MyApp : public wxApp
@@ -114,6 +115,7 @@ private:
     bool m_listFromKnown = false;
     std::unique_ptr<SongSearchView> m_songSearch;
     std::unique_ptr<WindowPlaceKeeper> m_place;
+    std::unique_ptr<SongbookView> m_songbook;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -6,10 +6,13 @@
 #include <cwchar>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "collectioncheck.h"
+#include "loadedsongs.h"
 #include "paths.h"
 #include "safefile.h"
 
@@ -538,6 +541,38 @@ ExportTarget ResolveExportTarget(const wxString& chosen, ExportFormat filter)
 wxString ExportReplaceQuestion(const wxString& path)
 {
     return wxS("Die Datei ") + wxFileName(path).GetFullName() + wxS(" gibt es schon. Ersetzen?");
+}
+
+std::vector<SongbookEntry> SongbookEntriesOf(const std::vector<wxString>& labels, const LoadedSongs& songs)
+{
+    std::unordered_map<std::wstring, uint32_t> first;
+    first.reserve(songs.Count());
+    for (uint32_t song = 0; song < songs.Count(); ++song)
+        first.emplace(EntryCompareForm(songs.Label(song)), song);
+    std::vector<SongbookEntry> entries(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+    {
+        entries[i].label = labels[i];
+        const auto it = first.find(EntryCompareForm(labels[i]));
+        if (it != first.end())
+            entries[i].tags = songs.Tags(it->second);
+    }
+    return entries;
+}
+
+wxString ExportDefaultName(const wxString& title)
+{
+    wxString name = title;
+    for (wxString::iterator it = name.begin(); it != name.end(); ++it)
+    {
+        const wxUniChar::value_type c = (*it).GetValue();
+        if (c < 0x20 || c == 0x7F || (c < 0x80 && wxStrchr(wxS("/\\:*?\"<>|"), static_cast<wxChar>(c))))
+            *it = wxUniChar('_');
+    }
+    // a leading dot would hide the file
+    if (name.empty() || name[0] == wxUniChar('.'))
+        name.Prepend(wxS("_"));
+    return name + wxS(".html");
 }
 
 wxString ExportFailureMessage(bool playlist, const wxString& reason)

@@ -17,6 +17,8 @@
 
 #include "listorder.h"
 
+class LoadedSongs;
+
 // A song's header tags as its file gives them, in order: the name with its
 // '#', and the value.
 using SongTags = std::vector<std::pair<wxString, wxString>>;
@@ -99,6 +101,15 @@ struct ExportWriteResult
 // permission, a read-only file system or a missing folder in German, any
 // other failure in the system's words.
 ExportWriteResult WriteExportFile(const wxString& path, const std::string& bytes);
+
+// The entries of a list of labels, each with the tags of the first loaded
+// song whose label it names (letter case aside, as ">>" compares); a label
+// that names none gets no tags.
+std::vector<SongbookEntry> SongbookEntriesOf(const std::vector<wxString>& labels, const LoadedSongs& songs);
+
+// "TITLE.html", the save dialog's first name for a songbook of that title:
+// characters no file name on Linux or Windows can hold become "_".
+wxString ExportDefaultName(const wxString& title);
 
 // The report of a failed export: of the song list (false) or of a playlist.
 wxString ExportFailureMessage(bool playlist, const wxString& reason);

@@ -23,6 +23,8 @@ public:
     // tag: what the load filtered by, empty for none
     void Loaded(const wxString& tag, const wxString& value);
 
+    // the songs of the last load, with their tags
+    const LoadedSongs& Songs() const { return m_songs; }
     // the field holds a word
     bool Searching() const;
     // every marked song of the loaded list, shown or hidden, in list order

@@ -1,7 +1,8 @@
-// Takes the README's screenshot: the main window, started in the working
+// Takes the README's screenshots: the main window, started in the working
 // directory (so its settings file applies), after the button clicks named on
-// the command line, saved as PNG.
-//   dzz_screenshot OUT.png [songs] [playlists] [playlist]
+// the command line, saved as PNG; after "preview" the songbook's print
+// preview instead.
+//   dzz_screenshot OUT.png [songs] [playlists] [playlist] [preview]
 #include <cstdio>
 #include <cstring>
 
@@ -9,9 +10,11 @@
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/print.h>
 #include <wx/wx.h>
 
 #include "main.h"
+#include "songbookview.h"
 #include "toolapp.h"
 
 namespace
@@ -30,7 +33,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s OUT.png [songs] [playlists] [playlist]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png [songs] [playlists] [playlist] [preview]\n", argv[0]);
         return 2;
     }
     if (!StartToolApp(argc, argv))
@@ -49,6 +52,12 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
     {
         int id = wxID_NONE;
+        if (!std::strcmp(argv[i], "preview"))
+        {
+            wxCommandEvent event(wxEVT_MENU, idPreviewSongbook);
+            frame->GetEventHandler()->ProcessEvent(event);
+            continue;
+        }
         if (!std::strcmp(argv[i], "songs"))
             id = idLoadSongs;
         else if (!std::strcmp(argv[i], "playlists"))
@@ -60,7 +69,16 @@ int main(int argc, char** argv)
     }
     Settle();
 
-    const wxRect rect = frame->GetScreenRect();
+    wxWindow* shown = frame;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<wxPreviewFrame*>(window))
+        {
+            // room for a whole page
+            window->SetSize(0, 0, 760, 900);
+            shown = window;
+            Settle();
+        }
+    const wxRect rect = shown->GetScreenRect();
     wxBitmap shot(rect.width, rect.height);
     {
         wxScreenDC screen;

@@ -1,6 +1,7 @@
 // The songbook export: its pages read back by an HTML parser (libxml2 on
 // Linux, a strict reader of the elements under Windows), the bytes of its
 // CSV table, the file name rule of the save dialog and the write failures.
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include "loadedsongs.h"
 #include "songbook.h"
 #include "testutil.h"
 #include "textdecode.h"
@@ -778,4 +780,57 @@ TEST(ExportWrite, FullOrReadOnlyFileSystem)
     ExpectFailure(dir / "voll/Neu.html", wxString::FromUTF8("Das Dateisystem ist schreibgesch\xc3\xbctzt."));
     umount2(full.c_str(), MNT_DETACH);
 #endif
+}
+
+// An entry takes the tags of the first loaded song its label names, letter
+// case aside; a label no song has gets none. The tags kept per song stop
+// before 16 KiB, at a whole tag.
+TEST(SongbookEntries, TagsOfTheFirstSongTheLabelNames)
+{
+    LoadedSongs songs;
+    songs.Add(wxS("Anna : Eins"), {{wxS("#GENRE"), wxS("Pop")}, {wxS("#YEAR"), wxS("1999")}});
+    songs.Add(wxS("ANNA : eins"), {{wxS("#GENRE"), wxS("Rock")}});
+    songs.Add(wxS("Bert : Zwei"), {});
+    SongTags many;
+    for (int i = 0; i < 100; ++i)
+        many.emplace_back(wxString::Format(wxS("#T%d"), i), wxString(wxS('x'), 300));
+    songs.Add(wxS("Viel : Tags"), many);
+    songs.Finish();
+
+    const std::vector<SongbookEntry> entries = SongbookEntriesOf(
+        {wxS("anna : EINS"), wxS("Bert : Zwei"), wxS("Fehlt : Nirgends"), wxS("Viel : Tags")}, songs);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].label, wxS("anna : EINS"));
+    ASSERT_TRUE(entries[0].tags);
+    EXPECT_EQ(*entries[0].tags, (SongTags{{wxS("#GENRE"), wxS("Pop")}, {wxS("#YEAR"), wxS("1999")}}));
+    ASSERT_TRUE(entries[1].tags);
+    EXPECT_TRUE(entries[1].tags->empty());
+    EXPECT_FALSE(entries[2].tags);
+    ASSERT_TRUE(entries[3].tags);
+    const SongTags& kept = *entries[3].tags;
+    ASSERT_LT(kept.size(), many.size());
+    EXPECT_GT(kept.size(), 40u);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), many.begin()));
+}
+
+TEST(ExportDefaultName, SignsNoFileNameHoldsBecomeUnderscores)
+{
+    const struct
+    {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Party", "Party.html"},
+        {"Gr\xc3\xbc\xc3\x9f" "e & Co", "Gr\xc3\xbc\xc3\x9f" "e & Co.html"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.html"},
+        {"Tab\tNeu\nZeile", "Tab_Neu_Zeile.html"},
+        {".versteckt", "_.versteckt.html"},
+        {"..", "_...html"},
+        {"", "_.html"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(ExportDefaultName(U8(c.title)), U8(c.name));
+    }
 }

@@ -194,7 +194,8 @@ TEST_F(WindowTest, MenusHoldQuitAndAboutWithTheirAccelerators)
         EXPECT_EQ(accel->GetFlags(), row.flags);
         EXPECT_EQ(accel->GetKeyCode(), row.key);
     }
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 1u);
+    // the songbook's four commands and a separator stand above "Beenden"
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 1u);
 }
 
