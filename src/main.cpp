@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 #include <wx/wupdlock.h>
 
+#include "collectionview.h"
 #include "functions.h"
 #include "heading.h"
 #include "language.h"
@@ -176,6 +177,7 @@ void MyFrame::CreateMenuBar()
     fileMenu->Append(idMenuQuit, wxGetTranslation(wxS("&Beenden\tAlt-F4")),
                      wxGetTranslation(wxS("Beenden")));
     menuBar->Append(fileMenu, wxGetTranslation(wxS("&Datei")));
+    AppendCheckMenu(menuBar);
 
     wxMenu* helpMenu = new wxMenu(wxEmptyString, 0);
     helpMenu->Append(idMenuAbout, wxGetTranslation(wxS("&Über\tF1")),
@@ -206,6 +208,9 @@ void MyFrame::CreateClientArea()
     SetSizerAndFit(topColumn, true);
 
     m_songSearch.reset(new SongSearchView(SongSearch, SongList, SongListHeading));
+    m_collectionView.reset(new CollectionView(
+        this, PlaylistSongList, PlaylistHeading, m_songSearch.get(), [this] { return PlaylistEntries(); },
+        [this](const ListChange& change) { ApplyPlaylistChange(change); }));
     const int idFindSong = wxWindow::NewControlId();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
     wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);
@@ -377,6 +382,7 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
     const bool filtered = TagChoice->GetStringSelection() != kNoTagFilter;
     m_songSearch->Loaded(filtered ? TagChoice->GetStringSelection() : wxString(),
                          filtered ? TagValueChoice->GetStringSelection() : wxString());
+    m_collectionView->SongsLoaded();
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -488,7 +494,7 @@ void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const unsigned int before = PlaylistSongList->GetCount();
     // a search hides marked songs, which go too
-    if (m_songSearch->Searching())
+    if (m_songSearch->Narrowed())
         AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
     else
         AddSongsToPlaylist(SongList, PlaylistSongList);
@@ -540,7 +546,8 @@ bool MyFrame::MayDropPlaylistChanges()
 
 void MyFrame::ShowPlaylistHeading()
 {
-    PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
+    m_collectionView->ShowPlaylistHeading(
+        PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
 }
 
 void MyFrame::ApplyPlaylistChange(const ListChange& change)

@@ -9,6 +9,7 @@
 #include <wx/checklst.h>
 #include <wx/srchctrl.h>
 
+class CollectionView;
 class SongSearchView;
 struct ListChange;
 
@@ -112,6 +113,7 @@ private:
     wxString m_listFrom;
     bool m_listFromKnown = false;
     std::unique_ptr<SongSearchView> m_songSearch;
+    std::unique_ptr<CollectionView> m_collectionView;
 
     wxDECLARE_EVENT_TABLE();
 };
