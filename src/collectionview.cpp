@@ -1,7 +1,6 @@
 #include "collectionview.h"
 
 #include <wx/choicdlg.h>
-#include <wx/menu.h>
 
 #include "collectioncheck.h"
 #include "playlisthistory.h"
@@ -121,7 +120,7 @@ void CollectionView::OnRelink(wxCommandEvent& WXUNUSED(event))
     dialog.SetSelections(all);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    // the rows' marks as they are now, however the dialog was closed
+    // the dialog reads its rows' marks only when its own button closes it
     dialog.TransferDataFromWindow();
     std::vector<RelinkRow> chosen;
     for (int i : dialog.GetSelections())

@@ -493,7 +493,7 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const unsigned int before = PlaylistSongList->GetCount();
-    // a search hides marked songs, which go too
+    // a search or the duplicates view hides marked songs, which go too
     if (m_songSearch->Narrowed())
         AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
     else
