@@ -451,6 +451,14 @@ protected:
     {
         frame->PlaylistSongList->SetFocus();
         Settle([] { return false; }, 5);
+#ifdef __WXMSW__
+        // the open menu runs a loop of its own until an item is chosen: the
+        // keys are all queued before the window handles the first
+        sim.Char('P', wxMOD_ALT);
+        for (int i = 0; i < steps; ++i)
+            sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+#else
         sim.Char('P', wxMOD_ALT);
         Settle([] { return false; }, 10);
         for (int i = 0; i < steps; ++i)
@@ -459,6 +467,7 @@ protected:
             Settle([] { return false; }, 2);
         }
         sim.Char(WXK_RETURN);
+#endif
         EXPECT_TRUE(Settle(done)) << "no effect of the item " << steps;
         Settle([] { return false; }, 5);
     }
