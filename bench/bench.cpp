@@ -23,8 +23,10 @@
 #include <wx/wx.h>
 
 #include "collectioncheck.h"
+#include "collectionview.h"
 #include "library.h"
 #include "main.h"
+#include "playlistfile.h"
 #include "readers.h"
 #include "songbook.h"
 #include "songsearchview.h"
@@ -361,6 +363,60 @@ void Run(const Options& o)
     cases.Run("search: the first letter", n, [&] { search(""); }, [&] { search("s"); });
     cases.Run("search: clearing the field", n, [&] { search("song 1234"); }, [&] { search(""); });
     search("");
+    frame->Destroy();
+    Settle();
+
+    // The menu "Prüfen" in a window of its own, whose playlist list holds
+    // the 5,000 entries above (every tenth missing) against the collection
+    // of all songs.
+    const wxString missingFolder = wxString::FromUTF8((o.dir + "/missing-playlist").c_str());
+    wxMkdir(missingFolder);
+    wxArrayString lines;
+    for (const wxString& entry : entries)
+        lines.Add(entry);
+    SavePlaylistFile(missingFolder, wxS("Fehlend"), lines);
+    frame = new MyFrame(nullptr, wxS("bench"));
+    frame->Show();
+    frame->SongFolderText->SetValue(folder);
+    frame->PlaylistFolderText->SetValue(missingFolder);
+    frame->OnLoadPlaylists(event);
+    cases.Run("\"Playlist laden\", 5,000 entries, no collection yet", static_cast<int>(entries.size()), [] {},
+              [&] { frame->OnLoadPlaylist(event); });
+    frame->OnLoadSongs(event);
+    cases.Run("\"Playlist laden\", 5,000 entries, with the count", static_cast<int>(entries.size()), [] {},
+              [&] { frame->OnLoadPlaylist(event); });
+    const auto choose = [&](int id)
+    {
+        wxCommandEvent item(wxEVT_MENU, id);
+        item.SetEventObject(frame);
+        frame->ProcessWindowEvent(item);
+    };
+    cases.Run(
+        "\"Fehlende Songs markieren\", 5,000 entries", static_cast<int>(entries.size()),
+        [&]
+        {
+            event.SetId(idDeselectPlaylistSongs);
+            frame->OnDeselectSongs(event);
+        },
+        [&] { choose(idMarkMissing); });
+    const auto duplicatesShown = [&] { return frame->GetMenuBar()->IsChecked(idShowDuplicates); };
+    cases.Run(
+        "\"Doppelte Songs anzeigen\", on, first after a load", n,
+        [&]
+        {
+            if (duplicatesShown())
+                choose(idShowDuplicates);
+            frame->OnLoadSongs(event);
+        },
+        [&] { choose(idShowDuplicates); });
+    cases.Run(
+        "\"Doppelte Songs anzeigen\", off again", n,
+        [&]
+        {
+            if (!duplicatesShown())
+                choose(idShowDuplicates);
+        },
+        [&] { choose(idShowDuplicates); });
     frame->Destroy();
     Settle();
 }

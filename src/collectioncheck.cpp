@@ -96,6 +96,14 @@ wxString NoRelinkMessage()
     return wxString(L"F\u00fcr keinen fehlenden Song gibt es genau einen passenden Song.");
 }
 
+wxString WithMissingCount(const wxString& heading, size_t missing)
+{
+    if (missing == 0 || !heading.EndsWith(wxS("):")))
+        return heading;
+    return heading.substr(0, heading.length() - 2) +
+           wxString::Format(wxS(", %lu fehlen):"), static_cast<unsigned long>(missing));
+}
+
 Collection::Collection(std::vector<wxString> labels) : m_labels(std::move(labels))
 {
     const CaseFolder fold;

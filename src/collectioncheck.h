@@ -74,6 +74,10 @@ wxString RelinkRowText(const RelinkRow& row);
 wxString RelinkMessage(const RelinkPlan& plan);
 wxString NoRelinkMessage();
 
+// The playlist heading "... (12 Songs):" with ", N fehlen" before its
+// closing parenthesis when N is not zero.
+wxString WithMissingCount(const wxString& heading, size_t missing);
+
 // The labels of the last full load of songs.
 class Collection
 {

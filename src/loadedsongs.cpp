@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "collectioncheck.h"
+
 namespace
 {
 // what a hostile header can make the songbook's tags of one song cost
@@ -96,7 +98,14 @@ bool LoadedSongs::Search(const wxString& text)
 {
     std::vector<uint32_t> shown;
     if (!IsSearchText(text))
-        shown = m_order;
+    {
+        if (!m_duplicatesOnly)
+            shown = m_order;
+        else
+            for (uint32_t song : m_order)
+                if (m_duplicate[song])
+                    shown.push_back(song);
+    }
     else
     {
         const std::vector<uint32_t> found = m_index.Find(text);
@@ -105,13 +114,29 @@ bool LoadedSongs::Search(const wxString& text)
             m_hit[song] = 1;
         shown.reserve(found.size());
         for (uint32_t song : m_order)
-            if (m_hit[song])
+            if (m_hit[song] && (!m_duplicatesOnly || m_duplicate[song]))
                 shown.push_back(song);
     }
     if (shown == m_shown)
         return false;
     m_shown.swap(shown);
     return true;
+}
+
+void LoadedSongs::ShowDuplicatesOnly(bool on)
+{
+    if (on && m_duplicate.size() != m_start.size())
+    {
+        std::vector<wxString> labels;
+        labels.reserve(m_start.size());
+        for (uint32_t song = 0; song < m_start.size(); ++song)
+            labels.push_back(Label(song));
+        const SongKeys keys(labels);
+        m_duplicate.resize(m_start.size());
+        for (size_t song = 0; song < m_duplicate.size(); ++song)
+            m_duplicate[song] = keys.IsDuplicate(song);
+    }
+    m_duplicatesOnly = on;
 }
 
 void LoadedSongs::ClearMarks()
@@ -148,4 +173,13 @@ wxString SongListHeadingText(bool loaded, const wxString& loadedTag, const wxStr
         return wxS("   Alle Songs (") + count + wxS(" Songs geladen):");
     return wxS("   Sortierung: \"") + loadedTag + wxS(": ") + loadedValue + wxS("\" (") + count +
            wxS(" Songs geladen):");
+}
+
+wxString DuplicatesHeadingText(const wxString& loadedTag, const wxString& loadedValue, size_t shown, size_t total)
+{
+    const wxString count =
+        wxString::Format(wxS(" (%d von %d Songs geladen):"), static_cast<int>(shown), static_cast<int>(total));
+    if (loadedTag.empty())
+        return wxS("   Doppelte Songs") + count;
+    return wxS("   Doppelte Songs in \"") + loadedTag + wxS(": ") + loadedValue + wxS("\"") + count;
 }

@@ -35,9 +35,13 @@ public:
     // sort key as the one before it
     bool Tied(size_t place) const { return place < m_tied.size() && m_tied[place]; }
 
-    // The songs the text shows, in list order. False when they are the ones
-    // shown already.
+    // The songs the text shows, in list order, of those the duplicates view
+    // leaves. False when they are the ones shown already.
     bool Search(const wxString& text);
+    // On: only the songs whose song key (songkey.h) another loaded song has
+    // too; Search then shows what it leaves.
+    void ShowDuplicatesOnly(bool on);
+    bool DuplicatesOnly() const { return m_duplicatesOnly; }
     const std::vector<uint32_t>& Shown() const { return m_shown; }
 
     bool Marked(uint32_t song) const { return m_marked[song] != 0; }
@@ -58,6 +62,8 @@ private:
     std::vector<uint32_t> m_shown;
     std::vector<char> m_marked;
     std::vector<char> m_hit;  // scratch of Search, by song
+    bool m_duplicatesOnly = false;
+    std::vector<char> m_duplicate;  // by song, made on first use
     SongSearchIndex m_index;
 };
 
@@ -69,5 +75,7 @@ bool IsSearchText(const wxString& text);
 // false. While searching, the count is "SHOWN von TOTAL".
 wxString SongListHeadingText(bool loaded, const wxString& loadedTag, const wxString& loadedValue, size_t shown,
                              size_t total, bool searching);
+// The heading while the duplicates view is on: shown of total.
+wxString DuplicatesHeadingText(const wxString& loadedTag, const wxString& loadedValue, size_t shown, size_t total);
 
 #endif

@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 #include <wx/wupdlock.h>
 
+#include "collectionview.h"
 #include "functions.h"
 #include "heading.h"
 #include "language.h"
@@ -181,6 +182,7 @@ void MyFrame::CreateMenuBar()
     fileMenu->Append(idMenuQuit, wxGetTranslation(wxS("&Beenden\tAlt-F4")),
                      wxGetTranslation(wxS("Beenden")));
     menuBar->Append(fileMenu, wxGetTranslation(wxS("&Datei")));
+    AppendCheckMenu(menuBar);
 
     wxMenu* helpMenu = new wxMenu(wxEmptyString, 0);
     helpMenu->Append(idMenuAbout, wxGetTranslation(wxS("&Über\tF1")),
@@ -221,6 +223,9 @@ void MyFrame::CreateClientArea()
                                : LoadPlaylistButton->IsEnabled() ? PlaylistChoice->GetStringSelection() : wxString();
     };
     m_songbook.reset(new SongbookView(this, book));
+    m_collectionView.reset(new CollectionView(
+        this, PlaylistSongList, PlaylistHeading, m_songSearch.get(), [this] { return PlaylistEntries(); },
+        [this](const ListChange& change) { ApplyPlaylistChange(change); }));
     const int idFindSong = wxWindow::NewControlId();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
     wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);
@@ -392,6 +397,7 @@ void MyFrame::OnLoadSongs(wxCommandEvent& WXUNUSED(event))
     const bool filtered = TagChoice->GetStringSelection() != kNoTagFilter;
     m_songSearch->Loaded(filtered ? TagChoice->GetStringSelection() : wxString(),
                          filtered ? TagValueChoice->GetStringSelection() : wxString());
+    m_collectionView->SongsLoaded();
 }
 
 void MyFrame::OnChangeTag(wxCommandEvent& WXUNUSED(event))
@@ -502,8 +508,8 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
     const unsigned int before = PlaylistSongList->GetCount();
-    // a search hides marked songs, which go too
-    if (m_songSearch->Searching())
+    // a search or the duplicates view hides marked songs, which go too
+    if (m_songSearch->Narrowed())
         AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
     else
         AddSongsToPlaylist(SongList, PlaylistSongList);
@@ -556,7 +562,8 @@ bool MyFrame::MayDropPlaylistChanges()
 
 void MyFrame::ShowPlaylistHeading()
 {
-    PlaylistHeading->SetLabel(PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
+    m_collectionView->ShowPlaylistHeading(
+        PlaylistHeadingText(PlaylistChoice->GetStringSelection(), PlaylistSongList->GetCount()));
 }
 
 void MyFrame::ApplyPlaylistChange(const ListChange& change)

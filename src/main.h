@@ -9,6 +9,7 @@
 #include <wx/checklst.h>
 #include <wx/srchctrl.h>
 
+class CollectionView;
 class SongSearchView;
 class WindowPlaceKeeper;
 class SongbookView;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<SongSearchView> m_songSearch;
     std::unique_ptr<WindowPlaceKeeper> m_place;
     std::unique_ptr<SongbookView> m_songbook;
+    std::unique_ptr<CollectionView> m_collectionView;
 
     wxDECLARE_EVENT_TABLE();
 };

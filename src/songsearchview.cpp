@@ -56,6 +56,31 @@ bool SongSearchView::Searching() const
     return IsSearchText(m_field->GetValue());
 }
 
+bool SongSearchView::Narrowed() const
+{
+    return Searching() || ShowingDuplicates();
+}
+
+std::vector<wxString> SongSearchView::LoadedLabels() const
+{
+    std::vector<wxString> labels;
+    labels.reserve(m_songs.Count());
+    for (uint32_t song = 0; song < m_songs.Count(); ++song)
+        labels.push_back(m_songs.Label(song));
+    return labels;
+}
+
+void SongSearchView::ShowDuplicates(bool on)
+{
+    if (on == ShowingDuplicates())
+        return;
+    TakeMarks();
+    m_songs.ShowDuplicatesOnly(on);
+    if (m_songs.Search(m_field->GetValue()))
+        Refill();
+    ShowHeading();
+}
+
 wxArrayString SongSearchView::MarkedSongs()
 {
     TakeMarks();
@@ -179,6 +204,11 @@ void SongSearchView::Refill()
 void SongSearchView::ShowHeading()
 {
     const size_t total = m_songs.Count();
+    if (ShowingDuplicates())
+    {
+        m_heading->SetLabel(DuplicatesHeadingText(m_tag, m_value, m_songs.Shown().size(), total));
+        return;
+    }
     const bool searching = Searching();
     // without a search the heading counts the list as it always did
     const size_t shown = searching ? m_songs.Shown().size() : (m_loaded ? m_list->GetCount() : 0);

@@ -27,6 +27,21 @@ public:
     const LoadedSongs& Songs() const { return m_songs; }
     // the field holds a word
     bool Searching() const;
+    // the list shows only some of the loaded songs: a search, or the
+    // duplicates view, may hide marked songs
+    bool Narrowed() const;
+
+    // a load put songs into the list
+    bool HasSongs() const { return m_loaded && m_songs.Count() > 0; }
+    // the last load had a tag filter
+    bool LoadFiltered() const { return !m_tag.empty(); }
+    // the songs of the last load, in the order it met them
+    std::vector<wxString> LoadedLabels() const;
+
+    // Only the songs another loaded song has the song key of, narrowed
+    // further by the search; a load ends it.
+    void ShowDuplicates(bool on);
+    bool ShowingDuplicates() const { return m_songs.DuplicatesOnly(); }
     // every marked song of the loaded list, shown or hidden, in list order
     wxArrayString MarkedSongs();
     void ClearMarks();
