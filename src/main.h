@@ -9,6 +9,7 @@
 #include <wx/checklst.h>
 #include <wx/srchctrl.h>
 
+class ListEditing;
 class SongSearchView;
 struct ListChange;
 
@@ -88,6 +89,8 @@ public:
     void OnClose(wxCloseEvent& event);
 
 private:
+    friend class ListEditing;
+
     void CreateMenuBar();
     void CreateClientArea();
     // one per framed box of the client area
@@ -99,19 +102,20 @@ private:
     void ShowPlaylistHeading();
     // Every edit of the playlist list's entries, loading aside, ends here:
     // the entries go out and in as the change says (new ones unmarked, the
-    // list sorts them into place), the list counts as changed and the
-    // heading follows. An empty change does nothing.
+    // list sorts them into place), as one step to undo, and the heading
+    // follows. An empty change does nothing.
     void ApplyPlaylistChange(const ListChange& change);
     std::vector<wxString> PlaylistEntries() const;
     // asks before unsaved changes to the playlist list are dropped
     bool MayDropPlaylistChanges();
 
-    // the playlist list holds edits that no save or load has caught up with
-    bool m_playlistChanged = false;
     // the playlist the list was last loaded from or created as
     wxString m_listFrom;
     bool m_listFromKnown = false;
     std::unique_ptr<SongSearchView> m_songSearch;
+    // undo, keys and mouse; whether the list holds edits no save or load
+    // has caught up with
+    std::unique_ptr<ListEditing> m_editing;
 
     wxDECLARE_EVENT_TABLE();
 };

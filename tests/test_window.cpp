@@ -169,9 +169,10 @@ TEST_F(WindowTest, CannotShrinkAndGrowsTheListsWhenEnlarged)
 TEST_F(WindowTest, MenusHoldQuitAndAboutWithTheirAccelerators)
 {
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
     EXPECT_EQ(bar->GetMenuLabel(0), wxS("&Datei"));
-    EXPECT_EQ(bar->GetMenuLabel(1), wxS("&Hilfe"));
+    EXPECT_EQ(bar->GetMenuLabel(1), wxS("&Bearbeiten"));
+    EXPECT_EQ(bar->GetMenuLabel(2), wxS("&Hilfe"));
     struct
     {
         int id;
@@ -195,7 +196,7 @@ TEST_F(WindowTest, MenusHoldQuitAndAboutWithTheirAccelerators)
         EXPECT_EQ(accel->GetKeyCode(), row.key);
     }
     EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 1u);
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 1u);
+    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
 }
 
 TEST_F(WindowTest, AboutBoxShowsTitleCreditAndContact)
