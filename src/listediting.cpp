@@ -67,6 +67,21 @@ int RowTextAtPointer(wxCheckListBox* list)
 #endif
 }
 
+// Whether the event being handled is a key press: GTK's list turns Enter
+// into the double-click event.
+bool FromKeyboard()
+{
+#ifdef __WXGTK__
+    GdkEvent* current = gtk_get_current_event();
+    const bool key = current && current->type == GDK_KEY_PRESS;
+    if (current)
+        gdk_event_free(current);
+    return key;
+#else
+    return false;
+#endif
+}
+
 // The entry nearest to position whose text is text, not taken yet.
 size_t FindNear(const std::vector<wxString>& entries, const std::vector<char>& taken, size_t position,
                 const wxString& text)
@@ -511,6 +526,11 @@ void ListEditing::AddRow(int row)
 
 void ListEditing::OnSongDoubleClick(wxCommandEvent& event)
 {
+    if (FromKeyboard())
+    {
+        AddRow(event.GetInt());
+        return;
+    }
     // a double-click on a check box only marks
     const int row = RowTextAtPointer(m_frame->SongList);
     if (row != wxNOT_FOUND && row == event.GetInt())

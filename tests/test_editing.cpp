@@ -431,21 +431,27 @@ protected:
             ADD_FAILURE() << "no row " << text.utf8_str().data();
             return wxPoint();
         }
-        for (int y = 1; y < list->GetClientSize().y; ++y)
-        {
-            for (int x = 4; x < 40; x += 4)
+        wxPoint point;
+        // the list may not have drawn a new row yet
+        const bool found = Settle([&] {
+            for (int y = 1; y < list->GetClientSize().y; ++y)
             {
-                if (list->HitTest(x, y) != row)
-                    continue;
-                int bottom = y;
-                while (list->HitTest(x, bottom + 1) == row)
-                    ++bottom;
-                const int at = onText ? std::max(x + 80, list->GetClientSize().x / 3) : x + 8;
-                return list->ClientToScreen(wxPoint(at, (y + bottom) / 2));
+                for (int x = 4; x < 40; x += 4)
+                {
+                    if (list->HitTest(x, y) != row)
+                        continue;
+                    int bottom = y;
+                    while (list->HitTest(x, bottom + 1) == row)
+                        ++bottom;
+                    const int at = onText ? std::max(x + 80, list->GetClientSize().x / 3) : x + 8;
+                    point = list->ClientToScreen(wxPoint(at, (y + bottom) / 2));
+                    return true;
+                }
             }
-        }
-        ADD_FAILURE() << "row not on screen: " << text.utf8_str().data();
-        return wxPoint();
+            return false;
+        });
+        EXPECT_TRUE(found) << "row not on screen: " << text.utf8_str().data();
+        return point;
     }
 
     void Click(wxCheckListBox* list, const wxString& text, bool onText = true)
@@ -552,4 +558,237 @@ TEST_F(HandsOn, DoubleClickAndDragAddSongs)
     sim.MouseUp();
     Settle([] { return false; }, 20);
     EXPECT_EQ(Playlist(), std::vector<wxString>());
+}
+
+TEST_F(HandsOn, KeysOnTheLists)
+{
+    Load();
+    // Space turns the selected song's mark over; Enter adds it
+    Click(frame->SongList, wxS("Anna : Eins"));
+    Key(WXK_SPACE);
+    EXPECT_EQ(Checked(frame->SongList), W({"Anna : Eins"}));
+    Key(WXK_SPACE);
+    EXPECT_EQ(Checked(frame->SongList), std::vector<wxString>());
+    Key(WXK_RETURN);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins"}));
+    Key(WXK_DOWN);
+    Key(WXK_SPACE);
+    Key(WXK_RETURN);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
+    EXPECT_EQ(Checked(frame->SongList), W({"Bert : Zwei"}));
+    Key(WXK_DOWN);
+    Key(WXK_RETURN);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei", "Cleo : Drei"}));
+
+    // Delete in the playlist list: the marked entries, else the selected one
+    Click(frame->PlaylistSongList, wxS("Cleo : Drei"));
+    Key(WXK_SPACE);
+    EXPECT_EQ(Checked(frame->PlaylistSongList), W({"Cleo : Drei"}));
+    Click(frame->PlaylistSongList, wxS("Anna : Eins"));
+    Key(WXK_DELETE);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
+    Key(WXK_DELETE);
+    EXPECT_EQ(Playlist(), W({"Bert : Zwei"}));
+    EXPECT_EQ(frame->PlaylistHeading->GetLabel(), wxS("   Playlist \"keine Playlisten geladen\" (1 Songs):"));
+
+    // the keys act on a list only while it has the focus
+    Click(frame->PlaylistSongList, wxS("Bert : Zwei"));
+    Focus(frame->SongList);
+    Key(WXK_DELETE);
+    EXPECT_EQ(Playlist(), W({"Bert : Zwei"}));
+    Focus(frame->PlaylistSongList);
+    Key(WXK_RETURN);
+    EXPECT_EQ(Playlist(), W({"Bert : Zwei"}));
+
+    // Ctrl+Z and Ctrl+Y, or Ctrl+Shift+Z, step through the changes
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei", "Cleo : Drei"}));
+    EXPECT_EQ(Checked(frame->PlaylistSongList), std::vector<wxString>());
+    Key('y', wxMOD_CONTROL);
+    EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
+    Key('z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(Playlist(), W({"Bert : Zwei"}));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRedo));
+    for (int i = 0; i < 5; ++i)
+        Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(Playlist(), std::vector<wxString>());
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idUndo));
+}
+
+TEST_F(HandsOn, UndoInATextFieldActsOnTheField)
+{
+    Load();
+    DoubleClick(frame->SongList, wxS("Anna : Eins"));
+    ASSERT_EQ(Playlist(), W({"Anna : Eins"}));
+
+    ClickAt(sim, frame->SongSearch->GetScreenRect().GetPosition() + frame->SongSearch->GetSize() / 2);
+    Settle([] { return false; }, 10);
+    sim.Text("dora");
+    ASSERT_TRUE(Settle([&] { return frame->SongList->GetCount() == 1; }));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(idUndo));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRedo));
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(frame->SongSearch->GetValue(), wxString());
+    EXPECT_TRUE(Settle([&] { return frame->SongList->GetCount() == 4; }));
+    EXPECT_EQ(Playlist(), W({"Anna : Eins"}));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idUndo));
+    Key('y', wxMOD_CONTROL);
+    EXPECT_EQ(frame->SongSearch->GetValue(), wxS("dora"));
+    Key('z', wxMOD_CONTROL);
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(frame->SongSearch->GetValue(), wxString());
+    EXPECT_EQ(Playlist(), W({"Anna : Eins"}));
+
+    // a folder field: what the program put there is where undo stops
+    ClickAt(sim, frame->PlaylistFolderText->GetScreenRect().GetPosition() + frame->PlaylistFolderText->GetSize() / 2);
+    Settle([] { return false; }, 10);
+    Key(WXK_END);
+    sim.Text("xy");
+    Settle([] { return false; }, 10);
+    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), playlists.Path() + wxS("xy"));
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), playlists.Path());
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(frame->PlaylistFolderText->GetValue(), playlists.Path());
+    EXPECT_EQ(Playlist(), W({"Anna : Eins"}));
+
+    // out of the field, the keys act on the playlist list again
+    Focus(frame->SongList);
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(idUndo));
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(Playlist(), std::vector<wxString>());
+}
+
+TEST_F(HandsOn, ButtonKeysGoThroughTheButtons)
+{
+    WriteBytes(playlists / "Alpha.kvl", "#Name: Alpha\nA : 1\n");
+    Focus(frame->SongList);
+    // the save button is off: Ctrl+S does nothing (any dialog would fail)
+    Key('s', wxMOD_CONTROL);
+    // F5: "Lade Songs"
+    Key(WXK_F5);
+    EXPECT_TRUE(Settle([&] { return frame->SongList->GetCount() == 4; }));
+    // Enter in a folder field loads it
+    frame->SongList->Clear();
+    ClickAt(sim, frame->SongFolderText->GetScreenRect().GetPosition() + frame->SongFolderText->GetSize() / 2);
+    Settle([] { return false; }, 10);
+    Key(WXK_RETURN);
+    EXPECT_TRUE(Settle([&] { return frame->SongList->GetCount() == 4; }));
+    ClickAt(sim, frame->PlaylistFolderText->GetScreenRect().GetPosition() + frame->PlaylistFolderText->GetSize() / 2);
+    Settle([] { return false; }, 10);
+    Key(WXK_RETURN);
+    EXPECT_TRUE(Settle([&] { return frame->SavePlaylistButton->IsEnabled(); }));
+    EXPECT_EQ(Items(frame->PlaylistChoice), W({"Alpha"}));
+
+    // Ctrl+S: the question of "Playlist speichern"
+    Focus(frame->SongList);
+    wxTEST_DIALOG(Key('s', wxMOD_CONTROL), SaveQuestion("Alpha", wxNO, false),
+                  ExpectMessage(wxS("Das Speichern wurde abgebrochen!"), wxS("Paylist speichern"),
+                                wxOK | wxICON_INFORMATION));
+    // Ctrl+N: "Neue Playlist", the question first while the list is changed
+    DoubleClick(frame->SongList, wxS("Anna : Eins"));
+    wxTEST_DIALOG(Key('n', wxMOD_CONTROL), DropQuestion(wxYES), ExpectTextEntry(wxS(""), wxID_CANCEL));
+    EXPECT_EQ(Playlist(), W({"Anna : Eins"}));
+}
+
+namespace
+{
+ExpectMessage TooFewReport(int found)
+{
+    return ExpectReport(wxString::Format(wxS("Es passen nur %d Songs; alle wurden markiert."), found));
+}
+}
+
+TEST_F(HandsOn, RandomPickFromTheMenu)
+{
+    // opened with Alt+B; "z" takes the pick, which is off without songs
+    Focus(frame->SongList);
+    Key('b', wxMOD_ALT);
+    Key('z');
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRandomPick));
+    Key(WXK_ESCAPE);
+    Key(WXK_ESCAPE);
+
+    Load();
+    DoubleClick(frame->SongList, wxS("Anna : Eins"));
+    SeedRandomPick(7);
+    Focus(frame->SongList);
+    Key('b', wxMOD_ALT);
+    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(2));
+    const std::vector<wxString> marked = Checked(frame->SongList);
+    EXPECT_EQ(marked.size(), 2u);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), wxS("Anna : Eins")), 0);
+
+    // fewer songs than asked: all of them, and a report
+    Key('b', wxMOD_ALT);
+    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(5), TooFewReport(3));
+    EXPECT_EQ(Checked(frame->SongList), W({"Bert : Zwei", "Cleo : Drei", "Dora : Vier"}));
+    // cancelled: the marks stay
+    Key('b', wxMOD_ALT);
+    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(1, wxID_CANCEL));
+    EXPECT_EQ(Checked(frame->SongList), W({"Bert : Zwei", "Cleo : Drei", "Dora : Vier"}));
+
+    // every song shown is in the playlist: off
+    Send(idSelectAllSongs);
+    wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(3, 1));
+    Focus(frame->SongList);
+    Key('b', wxMOD_ALT);
+    Key('z');
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRandomPick));
+    Key(WXK_ESCAPE);
+    Key(WXK_ESCAPE);
+}
+
+TEST_F(HandsOn, RandomPickMarksOnlyThePickAmongTheShownSongs)
+{
+    for (int i = 0; i < 60; ++i)
+        Song(wxString::Format(wxS("s/z%02d.txt"), i).utf8_str().data(), "Zoe", wxString::Format(wxS("T%02d"), i)
+                                                                                  .utf8_str()
+                                                                                  .data());
+    Send(idLoadSongs);
+    ASSERT_EQ(frame->SongList->GetCount(), 64u);
+    Settle([&] { return frame->SongList->HitTest(10, 5) == 0; });
+    DoubleClick(frame->SongList, wxS("Anna : Eins"));
+    ASSERT_EQ(Playlist(), W({"Anna : Eins"}));
+
+    // each artist before any artist's second song: one song each of Bert,
+    // Cleo, Dora and Zoe
+    SeedRandomPick(1);
+    wxTEST_DIALOG(Send(idRandomPick, wxEVT_MENU), ExpectNumberEntry(4));
+    std::set<std::string> artists;
+    for (const wxString& song : Checked(frame->SongList))
+        artists.insert(SongKeyArtist(SongKey(song)));
+    EXPECT_EQ(artists.size(), 4u);
+    EXPECT_EQ(artists.count(SongKeyArtist(SongKey(wxS("Anna : Eins")))), 0u);
+
+    // a song hidden by the search loses its mark: ">>" moves the pick alone
+    frame->SongSearch->SetValue(wxS("zoe"));
+    ASSERT_TRUE(Settle([&] { return frame->SongList->GetCount() == 60; }));
+    for (unsigned int seed = 0; seed < 5; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        SeedRandomPick(seed);
+        wxTEST_DIALOG(Send(idRandomPick, wxEVT_MENU), ExpectNumberEntry(1));
+        const std::vector<wxString> marked = Checked(frame->SongList);
+        ASSERT_EQ(marked.size(), 1u);
+        // the list shows the pick
+        const int row = frame->SongList->FindString(marked[0], true);
+        EXPECT_TRUE(Settle([&] {
+            for (int y = 1; y < frame->SongList->GetClientSize().y; ++y)
+                if (frame->SongList->HitTest(10, y) == row)
+                    return true;
+            return false;
+        })) << "row " << row << " not on screen";
+    }
+    wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(1, 0));
+    EXPECT_EQ(Playlist().size(), 2u);
+
+    // fewer than asked: every shown song not in the playlist
+    wxTEST_DIALOG(Send(idRandomPick, wxEVT_MENU), ExpectNumberEntry(100), TooFewReport(59));
+    EXPECT_EQ(Checked(frame->SongList).size(), 59u);
+    frame->SongSearch->SetValue(wxString());
+    ASSERT_TRUE(Settle([&] { return frame->SongList->GetCount() == 64; }));
+    EXPECT_EQ(Checked(frame->SongList).size(), 59u);
 }
