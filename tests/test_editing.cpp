@@ -2,7 +2,7 @@
 // fields, the keys and mouse gestures on the lists, the random pick.
 #include <algorithm>
 #include <functional>
-#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -168,6 +168,46 @@ TEST(TextUndo, KeepsAHundredSteps)
     }
     EXPECT_EQ(undone, 100);
     EXPECT_EQ(undo.Value(), wxString(wxS(' '), 50));
+}
+
+using EditMenu = FrameTest;
+
+TEST_F(EditMenu, ItemsWithTheirKeysOffWhileTheyCannotAct)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuLabel(1), wxS("&Bearbeiten"));
+    wxMenu* menu = bar->GetMenu(1);
+    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
+    const struct
+    {
+        const int* id;
+        const char* text;
+        int key;
+    } rows[] = {
+        {&idUndo, "&R\xc3\xbc" "ckg\xc3\xa4ngig\tCtrl+Z", 'Z'},
+        {&idRedo, "&Wiederholen\tCtrl+Y", 'Y'},
+        {&idRandomPick, "&Zufallsauswahl \xe2\x80\xa6", 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        wxMenuItem* item = menu->FindItem(*row.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), U8(row.text));
+        EXPECT_FALSE(item->IsEnabled());
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        ASSERT_EQ(accel != nullptr, row.key != 0);
+        if (accel)
+        {
+            EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL);
+            EXPECT_EQ(accel->GetKeyCode(), row.key);
+        }
+    }
+    EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
+    const auto& extra = menu->FindItem(idRedo)->GetExtraAccels();
+    ASSERT_EQ(extra.size(), 1u);
+    EXPECT_EQ(extra[0].GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
+    EXPECT_EQ(extra[0].GetKeyCode(), 'Z');
 }
 
 namespace
