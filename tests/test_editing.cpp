@@ -536,6 +536,25 @@ protected:
         Settle([] { return false; }, 10);
     }
 
+    // Alt+B opens "Bearbeiten", "z" takes "Zufallsauswahl \u2026", then
+    // more keys. Windows runs an open menu in a loop of its own, which
+    // returns only once the menu is closed: there every key is sent first.
+    void MenuKeys(std::initializer_list<int> then = {})
+    {
+        std::vector<int> keys{'z'};
+        keys.insert(keys.end(), then.begin(), then.end());
+#ifdef __WXMSW__
+        sim.Char('b', wxMOD_ALT);
+        for (int key : keys)
+            sim.Char(key);
+        Settle([] { return false; }, 20);
+#else
+        Key('b', wxMOD_ALT);
+        for (int key : keys)
+            Key(key);
+#endif
+    }
+
     void Focus(wxWindow* window)
     {
         window->SetFocus();
@@ -568,9 +587,10 @@ TEST_F(HandsOn, DoubleClickAndDragAddSongs)
     DoubleClick(frame->SongList, wxS("Bert : Zwei"));
     EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
     EXPECT_EQ(Checked(frame->SongList), W({"Anna : Eins"}));
-    // on the check box it only marks
+    // on the check box it only marks (twice over on GTK, once on Windows)
     DoubleClick(frame->SongList, wxS("Cleo : Drei"), false);
     EXPECT_EQ(Playlist(), W({"Anna : Eins", "Bert : Zwei"}));
+    frame->SongList->Check(static_cast<unsigned int>(frame->SongList->FindString(wxS("Cleo : Drei"))), false);
 
     // dragged unmarked: that song, with the report of ">>"
     wxTEST_DIALOG(Drag(wxS("Dora : Vier")), AddReport(1, 0));
@@ -745,40 +765,31 @@ TEST_F(HandsOn, RandomPickFromTheMenu)
 {
     // opened with Alt+B; "z" takes the pick, which is off without songs
     Focus(frame->SongList);
-    Key('b', wxMOD_ALT);
-    Key('z');
+    MenuKeys({WXK_ESCAPE, WXK_ESCAPE});
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRandomPick));
-    Key(WXK_ESCAPE);
-    Key(WXK_ESCAPE);
 
     Load();
     DoubleClick(frame->SongList, wxS("Anna : Eins"));
     SeedRandomPick(7);
     Focus(frame->SongList);
-    Key('b', wxMOD_ALT);
-    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(2));
+    wxTEST_DIALOG(MenuKeys(), ExpectNumberEntry(2));
     const std::vector<wxString> marked = Checked(frame->SongList);
     EXPECT_EQ(marked.size(), 2u);
     EXPECT_EQ(std::count(marked.begin(), marked.end(), wxS("Anna : Eins")), 0);
 
     // fewer songs than asked: all of them, and a report
-    Key('b', wxMOD_ALT);
-    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(5), TooFewReport(3));
+    wxTEST_DIALOG(MenuKeys(), ExpectNumberEntry(5), TooFewReport(3));
     EXPECT_EQ(Checked(frame->SongList), W({"Bert : Zwei", "Cleo : Drei", "Dora : Vier"}));
     // cancelled: the marks stay
-    Key('b', wxMOD_ALT);
-    wxTEST_DIALOG(Key('z'), ExpectNumberEntry(1, wxID_CANCEL));
+    wxTEST_DIALOG(MenuKeys(), ExpectNumberEntry(1, wxID_CANCEL));
     EXPECT_EQ(Checked(frame->SongList), W({"Bert : Zwei", "Cleo : Drei", "Dora : Vier"}));
 
     // every song shown is in the playlist: off
     Send(idSelectAllSongs);
     wxTEST_DIALOG(Send(idAddSongsToPlaylist), AddReport(3, 1));
     Focus(frame->SongList);
-    Key('b', wxMOD_ALT);
-    Key('z');
+    MenuKeys({WXK_ESCAPE, WXK_ESCAPE});
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(idRandomPick));
-    Key(WXK_ESCAPE);
-    Key(WXK_ESCAPE);
 }
 
 TEST_F(HandsOn, RandomPickMarksOnlyThePickAmongTheShownSongs)
