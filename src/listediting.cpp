@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -82,27 +84,6 @@ bool FromKeyboard()
 #endif
 }
 
-// The entry nearest to position whose text is text, not taken yet.
-size_t FindNear(const std::vector<wxString>& entries, const std::vector<char>& taken, size_t position,
-                const wxString& text)
-{
-    const size_t count = entries.size();
-    const auto holds = [&](size_t i) { return i < count && !taken[i] && entries[i] == text; };
-    if (holds(position))
-        return position;
-    const size_t start = std::min(position, count);
-    for (size_t d = 1; d <= count; ++d)
-    {
-        if (d <= start && holds(start - d))
-            return start - d;
-        if (holds(start + d))
-            return start + d;
-        if (d > start && start + d >= count)
-            break;
-    }
-    return count;
-}
-
 std::vector<wxString> Entries(const wxCheckListBox* list)
 {
     std::vector<wxString> entries;
@@ -136,52 +117,66 @@ wxString FolderDialogStart(const wxString& field)
     return wxGetHomeDir();
 }
 
-ListChange ApplyToList(wxCheckListBox* list, const ListChange& change)
+void ApplyToList(wxCheckListBox* list, const ListChange& change)
 {
-    const std::vector<wxString> before = Entries(list);
-    std::vector<char> gone(before.size(), 0);
-    for (const auto& entry : change.removed)
-    {
-        const size_t at = FindNear(before, gone, entry.first, entry.second);
-        if (at < before.size())
-            gone[at] = 1;
-    }
-    ListChange made;
-    for (size_t i = 0; i < before.size(); ++i)
-        if (gone[i])
-            made.removed.emplace_back(i, before[i]);
-    wxArrayString added;
-    added.reserve(change.inserted.size());
-    for (const auto& entry : change.inserted)
-        added.Add(entry.second);
-
-    if (!made.removed.empty())
+    if (!change.removed.empty())
     {
         BulkListChange bulk(list);
-        for (auto it = made.removed.rbegin(); it != made.removed.rend(); ++it)
-            list->Delete(static_cast<unsigned int>(it->first));
+        for (auto it = change.removed.rbegin(); it != change.removed.rend(); ++it)
+            if (it->first < list->GetCount())
+                list->Delete(static_cast<unsigned int>(it->first));
     }
-    if (!added.empty())
+    if (!change.inserted.empty())
     {
+        wxArrayString added;
+        added.reserve(change.inserted.size());
+        for (const auto& entry : change.inserted)
+            added.Add(entry.second);
         wxWindowUpdateLocker noDrawing(list);
         list->Append(added);
     }
+}
 
-    // The rows kept stay in their order; every other row is a new one.
-    // Among equal texts either may count as new: the lists are the same.
-    size_t kept = 0;
-    const unsigned int count = list->GetCount();
-    for (unsigned int row = 0; row < count && made.inserted.size() < added.size(); ++row)
+ListChange FoundIn(const wxCheckListBox* list, const ListChange& change)
+{
+    const size_t count = list->GetCount();
+    std::vector<char> taken(count, 0);
+    std::vector<const std::pair<size_t, wxString>*> missed;
+    for (const auto& entry : change.removed)
     {
-        while (kept < before.size() && gone[kept])
-            ++kept;
-        const wxString text = list->GetString(row);
-        if (kept < before.size() && text == before[kept])
-            ++kept;
+        if (entry.first < count && !taken[entry.first] &&
+            list->GetString(static_cast<unsigned int>(entry.first)) == entry.second)
+            taken[entry.first] = 1;
         else
-            made.inserted.emplace_back(row, text);
+            missed.push_back(&entry);
     }
-    return made;
+    if (!missed.empty())
+    {
+        // the positions of each text, ascending
+        std::unordered_map<std::wstring, std::vector<size_t>> where;
+        for (size_t i = 0; i < count; ++i)
+            if (!taken[i])
+                where[list->GetString(static_cast<unsigned int>(i)).ToStdWstring()].push_back(i);
+        for (const auto* entry : missed)
+        {
+            const auto found = where.find(entry->second.ToStdWstring());
+            if (found == where.end())
+                continue;
+            size_t best = count;
+            for (size_t at : found->second)
+                if (!taken[at] && (best == count || (at > entry->first ? at - entry->first : entry->first - at) <
+                                                        (best > entry->first ? best - entry->first : entry->first - best)))
+                    best = at;
+            if (best < count)
+                taken[best] = 1;
+        }
+    }
+    ListChange found;
+    for (size_t i = 0; i < count; ++i)
+        if (taken[i])
+            found.removed.emplace_back(i, list->GetString(static_cast<unsigned int>(i)));
+    found.inserted = change.inserted;
+    return found;
 }
 
 void SeedRandomPick(uint32_t seed)
@@ -312,14 +307,14 @@ void ListEditing::AddSongs(const wxArrayString& songs, bool report)
 void ListEditing::RemoveMarked(bool orSelected)
 {
     wxCheckListBox* list = m_frame->PlaylistSongList;
-    std::vector<size_t> out;
+    ListChange change;
     for (unsigned int i = 0; i < list->GetCount(); ++i)
         if (list->IsChecked(i))
-            out.push_back(i);
-    if (out.empty() && orSelected && list->GetSelection() != wxNOT_FOUND)
-        out.push_back(static_cast<size_t>(list->GetSelection()));
-    if (!out.empty())
-        m_frame->ApplyPlaylistChange(ListChange::Remove(m_frame->PlaylistEntries(), out));
+            change.removed.emplace_back(i, list->GetString(i));
+    const int selected = list->GetSelection();
+    if (change.empty() && orSelected && selected != wxNOT_FOUND)
+        change.removed.emplace_back(selected, list->GetString(static_cast<unsigned int>(selected)));
+    m_frame->ApplyPlaylistChange(change);
 }
 
 void ListEditing::Undo()
@@ -345,7 +340,7 @@ void ListEditing::Replay(const ListChange& change)
     m_replaying = true;
     try
     {
-        m_frame->ApplyPlaylistChange(change);
+        m_frame->ApplyPlaylistChange(FoundIn(m_frame->PlaylistSongList, change));
     }
     catch (...)
     {

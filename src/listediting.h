@@ -28,12 +28,16 @@ wxMenu* CreateEditMenu();
 // one, else at the home folder.
 wxString FolderDialogStart(const wxString& field);
 
-// Makes the change on the list: the entries it takes out, each found at its
-// position or, where the list holds another text there, at the nearest
-// position holding its text (an entry found nowhere stays out of it), then
-// the entries it puts in, unmarked, where the list's order places them.
-// The change as it was made, by the positions in the list.
-ListChange ApplyToList(wxCheckListBox* list, const ListChange& change);
+// Makes the change on the list: the entries at the positions it takes out
+// go, then the entries it puts in come, unmarked, where the list's order
+// places them (so the positions of those are only hints).
+void ApplyToList(wxCheckListBox* list, const ListChange& change);
+
+// The change with the entries it takes out where the list holds them now:
+// at their positions, or where an entry has moved (the list orders entries
+// of equal sort keys its own way), at the nearest position holding its
+// text; an entry found nowhere stays out of it.
+ListChange FoundIn(const wxCheckListBox* list, const ListChange& change);
 
 // The random pick draws from this seed from now on (the tests' way to know
 // the pick).

@@ -545,7 +545,8 @@ void MyFrame::ApplyPlaylistChange(const ListChange& change)
 {
     if (change.empty())
         return;
-    m_editing->Applied(ApplyToList(PlaylistSongList, change));
+    ApplyToList(PlaylistSongList, change);
+    m_editing->Applied(change);
     ShowPlaylistHeading();
 }
 

@@ -427,6 +427,47 @@ TEST_F(EditHistory, TakesMoreThanAHundredStepsBack)
     EXPECT_FALSE(Changed());
 }
 
+// A row comes back before the rows of an equal sort key, which need not be
+// where it was: a step finds its entries again by their texts.
+TEST_F(EditHistory, StepsFindEntriesTheListHasMoved)
+{
+    WriteBytes(folder / "Alpha.kvl", "#Name: Alpha\nb : 2\nB : 2\nA : 1\nb : 2\n");
+    Send(idLoadPlaylist);
+    ASSERT_EQ(Items(frame->PlaylistSongList), W({"A : 1", "b : 2", "B : 2", "b : 2"}));
+    // "-N": the entry in row N selected and Delete pressed (a mark would
+    // move the row among its equals)
+    const struct
+    {
+        const char* step;
+        std::vector<const char*> list;
+    } steps[] = {
+        {"-3", {"A : 1", "b : 2", "B : 2"}},
+        {"u", {"A : 1", "b : 2", "b : 2", "B : 2"}},
+        {"r", {"A : 1", "b : 2", "B : 2"}},
+        {"u", {"A : 1", "b : 2", "b : 2", "B : 2"}},
+        {"-3", {"A : 1", "b : 2", "b : 2"}},
+        {"u", {"A : 1", "B : 2", "b : 2", "b : 2"}},
+        {"r", {"A : 1", "b : 2", "b : 2"}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        if (step.step[0] == '-')
+        {
+            frame->PlaylistSongList->SetSelection(step.step[1] - '0');
+            wxKeyEvent key(wxEVT_KEY_DOWN);
+            key.m_keyCode = WXK_DELETE;
+            key.SetEventObject(frame->PlaylistSongList);
+            frame->PlaylistSongList->GetEventHandler()->ProcessEvent(key);
+        }
+        else
+        {
+            Step(step.step);
+        }
+        EXPECT_EQ(Items(frame->PlaylistSongList), Texts(step.list));
+    }
+}
+
 namespace
 {
 // The shown window driven with real mouse clicks and key presses.
