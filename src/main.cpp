@@ -5,12 +5,12 @@
 
 #include <wx/dirdlg.h>
 #include <wx/textdlg.h>
-#include <wx/wupdlock.h>
 
 #include "collectionview.h"
 #include "functions.h"
 #include "heading.h"
 #include "language.h"
+#include "listediting.h"
 #include "listmarks.h"
 #include "playlistfile.h"
 #include "playlisthistory.h"
@@ -182,6 +182,7 @@ void MyFrame::CreateMenuBar()
     fileMenu->Append(idMenuQuit, wxGetTranslation(wxS("&Beenden\tAlt-F4")),
                      wxGetTranslation(wxS("Beenden")));
     menuBar->Append(fileMenu, wxGetTranslation(wxS("&Datei")));
+    menuBar->Append(CreateEditMenu(), wxGetTranslation(wxS("&Bearbeiten")));
     AppendCheckMenu(menuBar);
 
     wxMenu* helpMenu = new wxMenu(wxEmptyString, 0);
@@ -230,6 +231,7 @@ void MyFrame::CreateClientArea()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SongSearch->SetFocus(); }, idFindSong);
     wxAcceleratorEntry find(wxACCEL_CTRL, 'F', idFindSong);
     SetAcceleratorTable(wxAcceleratorTable(1, &find));
+    m_editing.reset(new ListEditing(this));
 }
 
 void MyFrame::FillPathsBox(wxSizer* box)
@@ -238,8 +240,13 @@ void MyFrame::FillPathsBox(wxSizer* box)
                                                      wxDefaultSize, wxALIGN_RIGHT);
     wxStaticText* playlistFolderLabel = new wxStaticText(this, -1, wxS("Playlistordner:"),
                                                          wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
-    SongFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Songs"))), wxSize(230, -1));
-    PlaylistFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Playlists"))), wxSize(230, -1));
+    // Enter loads the folder
+    SongFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Songs")), wxDefaultPosition, wxDefaultSize,
+                                            wxTE_PROCESS_ENTER),
+                             wxSize(230, -1));
+    PlaylistFolderText = AtLeast(new wxTextCtrl(this, -1, DefaultFolder(wxS("Playlists")), wxDefaultPosition,
+                                                wxDefaultSize, wxTE_PROCESS_ENTER),
+                                 wxSize(230, -1));
     wxButton* songPathButton =
         AtLeast(new wxButton(this, idSongPathButton, wxS("Songordner suchen")), wxSize(110, -1));
     wxButton* loadSongsButton = AtLeast(new wxButton(this, idLoadSongs, wxS("Lade Songs")), wxSize(150, -1));
@@ -371,7 +378,8 @@ void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::SelectPath(wxCommandEvent& event)
 {
-    wxDirDialog dialog(this, wxS("Pfad ausw\u00e4hlen"), wxS("/"), wxDD_DEFAULT_STYLE);
+    const wxTextCtrl* field = event.GetId() == idSongPathButton ? SongFolderText : PlaylistFolderText;
+    wxDirDialog dialog(this, wxS("Pfad ausw\u00e4hlen"), FolderDialogStart(field->GetValue()), wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString path = dialog.GetPath();
@@ -444,7 +452,7 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& WXUNUSED(event))
         GetPlaylist(path, PlaylistSongList);
     else
         PlaylistSongList->Clear();
-    m_playlistChanged = false;
+    m_editing->Restart();
     m_listFrom = name;
     m_listFromKnown = true;
     ShowPlaylistHeading();
@@ -464,7 +472,7 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& WXUNUSED(event))
         // songs the file could not hold are still only in the list
         const SaveOutcome saved = SavePlaylist(name, PlaylistFolderText->GetValue(), PlaylistSongList);
         if (saved != SaveOutcome::Failed)
-            m_playlistChanged = saved == SaveOutcome::SavedInPart;
+            m_editing->Saved(saved == SaveOutcome::Saved);
     }
     else
         wxMessageBox(wxS("Das Speichern wurde abgebrochen!"), wxS("Paylist speichern"), wxOK | wxICON_INFORMATION,
@@ -486,7 +494,7 @@ void MyFrame::OnNewPlaylist(wxCommandEvent& WXUNUSED(event))
     PlaylistChoice->Append(name);
     PlaylistChoice->Select(static_cast<int>(PlaylistChoice->GetCount()) - 1);
     EnablePlaylistButtons(true);
-    m_playlistChanged = false;
+    m_editing->Restart();
     m_listFrom = name;
     m_listFromKnown = true;
     ShowPlaylistHeading();
@@ -507,14 +515,7 @@ void MyFrame::OnDeletePlaylist(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnAddSongsToPlaylist(wxCommandEvent& WXUNUSED(event))
 {
-    const unsigned int before = PlaylistSongList->GetCount();
-    // a search or the duplicates view hides marked songs, which go too
-    if (m_songSearch->Narrowed())
-        AddSongsToPlaylist(m_songSearch->MarkedSongs(), PlaylistSongList);
-    else
-        AddSongsToPlaylist(SongList, PlaylistSongList);
-    if (PlaylistSongList->GetCount() != before)
-        m_playlistChanged = true;
+    m_editing->AddMarkedSongs();
     ShowPlaylistHeading();
 }
 
@@ -532,10 +533,7 @@ void MyFrame::OnDeselectSongs(wxCommandEvent& event)
 
 void MyFrame::OnDeleteSelected(wxCommandEvent& WXUNUSED(event))
 {
-    const unsigned int before = PlaylistSongList->GetCount();
-    RemoveMarked(PlaylistSongList);
-    if (PlaylistSongList->GetCount() != before)
-        m_playlistChanged = true;
+    m_editing->RemoveMarked(false);
     ShowPlaylistHeading();
 }
 
@@ -552,7 +550,7 @@ void MyFrame::OnClose(wxCloseEvent& event)
 
 bool MyFrame::MayDropPlaylistChanges()
 {
-    if (!m_playlistChanged)
+    if (!m_editing->Changed())
         return true;
     return wxMessageBox(wxS("Die Playlist wurde ge\u00e4ndert und ist noch nicht gespeichert.\n\u00c4nderungen ")
                         wxS("verwerfen?"),
@@ -570,16 +568,8 @@ void MyFrame::ApplyPlaylistChange(const ListChange& change)
 {
     if (change.empty())
         return;
-    wxWindowUpdateLocker noDrawing(PlaylistSongList);
-    for (auto it = change.removed.rbegin(); it != change.removed.rend(); ++it)
-        PlaylistSongList->Delete(static_cast<unsigned int>(it->first));
-    wxArrayString added;
-    added.reserve(change.inserted.size());
-    for (const auto& entry : change.inserted)
-        added.Add(entry.second);
-    if (!added.empty())
-        PlaylistSongList->Append(added);
-    m_playlistChanged = true;
+    ApplyToList(PlaylistSongList, change);
+    m_editing->Applied(change);
     ShowPlaylistHeading();
 }
 

@@ -10,6 +10,7 @@
 #include <wx/srchctrl.h>
 
 class CollectionView;
+class ListEditing;
 class SongSearchView;
 class WindowPlaceKeeper;
 class SongbookView;
@@ -91,6 +92,8 @@ public:
     void OnClose(wxCloseEvent& event);
 
 private:
+    friend class ListEditing;
+
     void CreateMenuBar();
     void CreateClientArea();
     // one per framed box of the client area
@@ -102,15 +105,13 @@ private:
     void ShowPlaylistHeading();
     // Every edit of the playlist list's entries, loading aside, ends here:
     // the entries go out and in as the change says (new ones unmarked, the
-    // list sorts them into place), the list counts as changed and the
-    // heading follows. An empty change does nothing.
+    // list sorts them into place), as one step to undo, and the heading
+    // follows. An empty change does nothing.
     void ApplyPlaylistChange(const ListChange& change);
     std::vector<wxString> PlaylistEntries() const;
     // asks before unsaved changes to the playlist list are dropped
     bool MayDropPlaylistChanges();
 
-    // the playlist list holds edits that no save or load has caught up with
-    bool m_playlistChanged = false;
     // the playlist the list was last loaded from or created as
     wxString m_listFrom;
     bool m_listFromKnown = false;
@@ -118,6 +119,9 @@ private:
     std::unique_ptr<WindowPlaceKeeper> m_place;
     std::unique_ptr<SongbookView> m_songbook;
     std::unique_ptr<CollectionView> m_collectionView;
+    // undo, keys and mouse; whether the list holds edits no save or load
+    // has caught up with
+    std::unique_ptr<ListEditing> m_editing;
 
     wxDECLARE_EVENT_TABLE();
 };

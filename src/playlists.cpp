@@ -72,33 +72,43 @@ void GetPlaylist(const wxString& path, wxControlWithItems* list)
         list->Append(songs);
 }
 
-namespace
-{
-void AddSongs(const wxArrayString& songs, wxCheckListBox* target)
+wxArrayString SongsToAdd(const wxArrayString& songs, const std::vector<wxString>& entries, int& already)
 {
     std::unordered_set<std::wstring> present;
-    for (unsigned int i = 0; i < target->GetCount(); ++i)
-        present.insert(FoldCase(target->GetString(i)));
-    int added = 0;
-    int already = 0;
+    for (const wxString& entry : entries)
+        present.insert(FoldCase(entry));
+    already = 0;
     wxArrayString newSongs;
     for (const wxString& text : songs)
     {
         if (present.insert(FoldCase(text)).second)
-        {
             newSongs.Add(text);
-            ++added;
-        }
         else
-        {
             ++already;
-        }
     }
+    return newSongs;
+}
+
+wxString AddedReport(int added, int already)
+{
+    return wxString::Format(wxS("%d Songs wurden der Playlist hinzugef\u00fcgt.\n%d Songs waren bereits vorhanden ")
+                            wxS("und wurden nicht hinzugef\u00fcgt."),
+                            added, already);
+}
+
+namespace
+{
+void AddSongs(const wxArrayString& songs, wxCheckListBox* target)
+{
+    std::vector<wxString> entries;
+    entries.reserve(target->GetCount());
+    for (unsigned int i = 0; i < target->GetCount(); ++i)
+        entries.push_back(target->GetString(i));
+    int already = 0;
+    const wxArrayString newSongs = SongsToAdd(songs, entries, already);
     if (!newSongs.empty())
         target->Append(newSongs);
-    Report(wxString::Format(wxS("%d Songs wurden der Playlist hinzugef\u00fcgt.\n%d Songs waren bereits vorhanden ")
-                            wxS("und wurden nicht hinzugef\u00fcgt."),
-                            added, already));
+    Report(AddedReport(static_cast<int>(newSongs.size()), already));
 }
 
 void AddMarkedSongs(wxCheckListBox* source, wxCheckListBox* target)

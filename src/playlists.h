@@ -2,6 +2,8 @@
 #ifndef DUZEDAZIZODAVA_PLAYLISTS_H
 #define DUZEDAZIZODAVA_PLAYLISTS_H
 
+#include <vector>
+
 #include <wx/checklst.h>
 #include <wx/ctrlsub.h>
 #include <wx/string.h>
@@ -22,6 +24,12 @@ void GetPlaylist(const wxString& path, wxControlWithItems* list);
 void AddSongsToPlaylist(wxCheckListBox* source, wxCheckListBox* target);
 // the same for these songs, as if they were the marked ones
 void AddSongsToPlaylist(const wxArrayString& songs, wxCheckListBox* target);
+
+// The songs that entries do not hold yet, each once, compared as above;
+// already counts the others.
+wxArrayString SongsToAdd(const wxArrayString& songs, const std::vector<wxString>& entries, int& already);
+// What ">>" reports.
+wxString AddedReport(int added, int already);
 
 // Saves every entry of the list into the playlist's file and reports the
 // outcome. The old file is replaced only once the new one is complete.

@@ -246,7 +246,8 @@ namespace
 class PickFolder : public wxExpectModalBase<wxDirDialog, PickFolder>
 {
 public:
-    explicit PickFolder(const wxString& folder) : m_folder(folder) {}
+    // start: the folder the dialog opens at
+    PickFolder(const wxString& start, const wxString& folder) : m_start(start), m_folder(folder) {}
 
 protected:
     int OnInvoked(wxDirDialog* dialog) const override
@@ -254,8 +255,7 @@ protected:
         EXPECT_EQ(dialog->GetMessage(), U8("Pfad ausw\xc3\xa4hlen"));
         EXPECT_EQ(dialog->GetWindowStyle() & wxDD_DEFAULT_STYLE, wxDD_DEFAULT_STYLE);
 #ifdef __WXMSW__
-        // the toolkit drops the "/" the program passes: no start folder there
-        EXPECT_EQ(dialog->GetPath(), wxString());
+        EXPECT_EQ(dialog->GetPath(), m_start);
         if (m_folder.empty())
             return wxID_CANCEL;
         dialog->SetPath(m_folder);
@@ -263,7 +263,7 @@ protected:
 #else
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
         gtk_widget_show(dialog->GetHandle());
-        EXPECT_EQ(ShownFolder(chooser, "/"), "/");
+        EXPECT_EQ(ShownFolder(chooser, m_start.utf8_str().data()), m_start.utf8_str().data());
         if (m_folder.empty())
         {
             gtk_widget_hide(dialog->GetHandle());
@@ -296,6 +296,7 @@ private:
     }
 #endif
 
+    wxString m_start;
     wxString m_folder;
 };
 }
@@ -308,26 +309,30 @@ TEST_F(Commands, FolderDialogSetsTheFieldAndLoads)
     Playlist("Alpha.kvl", "#Name: Alpha\nA : 1\n");
     frame->PlaylistFolderText->SetValue(wxS("/before"));
 
-    wxTEST_DIALOG(Send(idSongPathButton), PickFolder(songs.Path()));
+    // at the home folder while a field names no folder that is there
+    wxTEST_DIALOG(Send(idSongPathButton), PickFolder(wxGetHomeDir(), songs.Path()));
     EXPECT_EQ(frame->SongFolderText->GetValue(), songs.Path());
     EXPECT_EQ(Items(frame->SongList), W({"A : T"}));
     EXPECT_EQ(ReadBytes(kSettingsFileName), NativeLines(std::string(songs.Path().utf8_str().data()) + "\n/before"));
 
-    wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(folder.Path()));
+    wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(wxGetHomeDir(), folder.Path()));
     EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());
     ExpectArea({W({"Alpha"}), 0, true, {}, U8(kStartHeading)});
 
-    // the same folder again still reloads
+    // the same folder again still reloads; the dialog opens at the field's folder
     frame->PlaylistChoice->Clear();
-    wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(folder.Path()));
+    wxTEST_DIALOG(Send(idPlaylistPathButton), PickFolder(folder.Path(), folder.Path()));
     EXPECT_EQ(Items(frame->PlaylistChoice), W({"Alpha"}));
+    frame->SongList->Clear();
+    wxTEST_DIALOG(Send(idSongPathButton), PickFolder(songs.Path(), songs.Path()));
+    EXPECT_EQ(Items(frame->SongList), W({"A : T"}));
 }
 
 TEST_F(Commands, CancelledFolderDialogChangesNothing)
 {
     for (int id : {idSongPathButton, idPlaylistPathButton})
     {
-        wxTEST_DIALOG(Send(id), PickFolder(wxString()));
+        wxTEST_DIALOG(Send(id), PickFolder(id == idSongPathButton ? wxGetHomeDir() : folder.Path(), wxString()));
         EXPECT_EQ(frame->SongFolderText->GetValue(), DefaultFolder("Songs"));
         EXPECT_EQ(frame->PlaylistFolderText->GetValue(), folder.Path());
         EXPECT_FALSE(Exists(kSettingsFileName));

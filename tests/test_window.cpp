@@ -169,10 +169,11 @@ TEST_F(WindowTest, CannotShrinkAndGrowsTheListsWhenEnlarged)
 TEST_F(WindowTest, MenusHoldQuitAndAboutWithTheirAccelerators)
 {
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), wxS("&Datei"));
-    EXPECT_EQ(bar->GetMenuLabel(1), U8("&Pr\xc3\xbc" "fen"));
-    EXPECT_EQ(bar->GetMenuLabel(2), wxS("&Hilfe"));
+    EXPECT_EQ(bar->GetMenuLabel(1), wxS("&Bearbeiten"));
+    EXPECT_EQ(bar->GetMenuLabel(2), U8("&Pr\xc3\xbc" "fen"));
+    EXPECT_EQ(bar->GetMenuLabel(3), wxS("&Hilfe"));
     struct
     {
         int id;
@@ -197,7 +198,7 @@ TEST_F(WindowTest, MenusHoldQuitAndAboutWithTheirAccelerators)
     }
     // the songbook's four commands and a separator stand above "Beenden"
     EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
-    EXPECT_EQ(bar->GetMenu(bar->GetMenuCount() - 1)->GetMenuItemCount(), 1u);
+    EXPECT_EQ(bar->GetMenu(3)->GetMenuItemCount(), 1u);
 }
 
 TEST_F(WindowTest, AboutBoxShowsTitleCreditAndContact)
