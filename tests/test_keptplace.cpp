@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "main.h"
 #include "testutil.h"
@@ -91,7 +92,11 @@ protected:
     {
         wxUIActionSimulator sim;
         sim.Char(WXK_F4, wxMOD_ALT);
-        const bool gone = Settle([&] { return frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame); });
+        // the loop may delete the window between two looks
+        const wxWeakRef<MyFrame> window(frame);
+        const bool gone = Settle([&] {
+            return !window || window->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(window.get());
+        });
         if (gone)
         {
             wxTheApp->ProcessIdle();
