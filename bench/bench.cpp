@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <gtk/gtk.h>
@@ -28,6 +29,7 @@
 #include "main.h"
 #include "playlistfile.h"
 #include "readers.h"
+#include "loadedsongs.h"
 #include "songbook.h"
 #include "songsearchview.h"
 #include "toolapp.h"
@@ -287,31 +289,33 @@ void Run(const Options& o)
             event.SetId(idSelectAllSongs);
             frame->OnSelectSongs(event);
         });
-    // the songs the list shows, each with the nine tags of its file
-    std::vector<SongbookEntry> book;
+    // the songs the list shows, each loaded with the nine tags of its file;
+    // the export matches the shown labels to them as the menu command does
+    LoadedSongs loaded;
+    std::vector<wxString> shown;
     for (unsigned int i = 0; i < frame->SongList->GetCount(); ++i)
     {
-        SongbookEntry entry;
-        entry.label = frame->SongList->GetString(i);
-        const wxString file = entry.label + wxS(" [") + wxString::Format(wxS("%u"), i) + wxS("]");
-        entry.tags = SongTags{{wxS("#MP3"), file + wxS(".mp3")},
-                              {wxS("#COVER"), file + wxS(" [CO].jpg")},
-                              {wxS("#VIDEO"), file + wxS(".avi")},
-                              {wxS("#BPM"), wxString::Format(wxS("%u"), 100000 + i)},
-                              {wxS("#GAP"), wxString::Format(wxS("%u"), 200000 + i)},
-                              {wxS("#LANGUAGE"), wxS("Deutsch")},
-                              {wxS("#GENRE"), wxS("Pop")},
-                              {wxS("#EDITION"), wxS("Party")},
-                              {wxS("#YEAR"), wxString::Format(wxS("%u"), 1960 + i % 60)}};
-        book.push_back(entry);
+        const wxString label = frame->SongList->GetString(i);
+        const wxString file = label + wxS(" [") + wxString::Format(wxS("%u"), i) + wxS("]");
+        loaded.Add(label, {{wxS("#MP3"), file + wxS(".mp3")},
+                           {wxS("#COVER"), file + wxS(" [CO].jpg")},
+                           {wxS("#VIDEO"), file + wxS(".avi")},
+                           {wxS("#BPM"), wxString::Format(wxS("%u"), 100000 + i)},
+                           {wxS("#GAP"), wxString::Format(wxS("%u"), 200000 + i)},
+                           {wxS("#LANGUAGE"), wxS("Deutsch")},
+                           {wxS("#GENRE"), wxS("Pop")},
+                           {wxS("#EDITION"), wxS("Party")},
+                           {wxS("#YEAR"), wxString::Format(wxS("%u"), 1960 + i % 60)}});
+        shown.push_back(label);
     }
     const wxArrayString tagOrder = frame->TagChoice->GetStrings();
     const wxString exported = wxString::FromUTF8(o.dir.c_str()) + wxS("/Songbuch");
-    cases.Run("songbook as HTML, built and written", n, [] {}, [&] {
-        WriteExportFile(exported + wxS(".html"), SongbookHtml(book, wxS("Songbuch"), wxDateTime::Today()));
+    cases.Run("songbook as HTML, matched, built and written", n, [] {}, [&] {
+        WriteExportFile(exported + wxS(".html"),
+                        SongbookHtml(SongbookEntriesOf(shown, loaded), wxS("Songbuch"), wxDateTime::Today()));
     });
-    cases.Run("songbook as CSV, built and written", n, [] {}, [&] {
-        WriteExportFile(exported + wxS(".csv"), SongbookCsv(book, tagOrder));
+    cases.Run("songbook as CSV, matched, built and written", n, [] {}, [&] {
+        WriteExportFile(exported + wxS(".csv"), SongbookCsv(SongbookEntriesOf(shown, loaded), tagOrder));
     });
 
     event.SetId(idSelectAllSongs);
@@ -500,6 +504,11 @@ void RunSearchMemory(const Options& o)
             peak = std::atol(line.c_str() + 6);
     std::printf("peak RSS, %u songs loaded, search index %s: %ld KiB\n", frame->SongList->GetCount(),
                 o.searchMemory.c_str(), peak);
+    // the heap in use once the load is done: steadier than the peak, which
+    // the reader threads' passing buffers move from run to run
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("heap in use after the load, search index %s: %zu KiB\n", o.searchMemory.c_str(),
+                heap.uordblks / 1024);
     frame->Destroy();
     Settle();
 }

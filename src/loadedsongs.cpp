@@ -34,7 +34,8 @@ wxString ReadSized(const std::string& text, size_t& at)
 
 void LoadedSongs::Add(const wxString& label, const std::vector<std::pair<wxString, wxString>>& tags)
 {
-    m_index.Add(label, tags);
+    if (m_indexed)
+        m_index.Add(label, tags);
     m_start.push_back(static_cast<uint32_t>(m_text.size()));
     const wxScopedCharBuffer utf8 = label.utf8_str();
     m_text.append(utf8.data(), utf8.length());

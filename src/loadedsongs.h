@@ -18,6 +18,9 @@
 class LoadedSongs
 {
 public:
+    // Unindexed, a search finds nothing (to measure what the index costs).
+    explicit LoadedSongs(bool indexed = true) : m_indexed(indexed) {}
+
     // While a load runs: each song listed, with its header tags.
     void Add(const wxString& label, const std::vector<std::pair<wxString, wxString>>& tags);
     // The songs in the list's order, and whether each has the same sort
@@ -64,6 +67,7 @@ private:
     std::vector<char> m_hit;  // scratch of Search, by song
     bool m_duplicatesOnly = false;
     std::vector<char> m_duplicate;  // by song, made on first use
+    bool m_indexed;
     SongSearchIndex m_index;
 };
 

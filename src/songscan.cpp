@@ -100,7 +100,9 @@ private:
     static constexpr size_t kReaders = 32;
     static constexpr size_t kJobsWaiting = 8;
 #endif
-    static constexpr size_t kResultBytes = size_t(32) << 20;
+    // read songs waiting for the list: enough to even out bursts, little
+    // enough that a list busy with each song does not pile up a load's worth
+    static constexpr size_t kResultBytes = size_t(8) << 20;
     static constexpr size_t kResultBatches = 1024;
 
     // the walk's side

@@ -30,8 +30,8 @@ SongSearchView::~SongSearchView()
 
 LoadedSongs* SongSearchView::Loading()
 {
-    m_loading.reset(new LoadedSongs);
-    return g_indexing ? m_loading.get() : nullptr;
+    m_loading.reset(new LoadedSongs(g_indexing));
+    return m_loading.get();
 }
 
 void SongSearchView::Loaded(const wxString& tag, const wxString& value)

@@ -71,7 +71,8 @@ private:
     wxString m_tag, m_value;
 };
 
-// Off: loads leave the search nothing to search (to measure what it costs).
+// Off: loads build no search index, so a search finds nothing (to measure
+// what the index costs).
 void SetSongSearchIndexing(bool on);
 
 #endif
